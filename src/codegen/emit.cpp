@@ -1,0 +1,666 @@
+// The expression emitter: one recursive walk that writes each instruction
+// the moment it is chosen. A subtree leaves its value in the lowest slot it
+// was given (Part of the temporary-stack contract: a one-word value takes one
+// slot, a four-byte value two consecutive words, low word first).
+#include "codegen/codegen.h"
+
+namespace ovik {
+
+namespace {
+
+// Templates of the operators that take a memory or immediate right operand
+// under -O, and of the register shape. Each string is used verbatim.
+struct ShapeTemplates {
+  uint16_t op;
+  const char* reg_byte;
+  const char* reg_word;
+  const char* mem_byte_bp;
+  const char* mem_byte_r0;
+  const char* mem_word_bp;
+  const char* mem_word_r0;
+  const char* immediate;  // nullptr: see the emitter
+  int labels_register;    // label numbers consumed by the register shape
+  int labels_other;       // ... by the memory and immediate shapes
+};
+
+constexpr ShapeTemplates kShapes[] = {
+    {OP_ADD, "\taddb %s, %s\n", "\tadd %s, %s\n", "\taddb %s, %s[bp]\n", "\taddb %s, %s[r0]\n",
+     "\tadd %s, %s[bp]\n", "\tadd %s, %s[r0]\n", "\tadd %s, #%05Xh\n", 0, 0},
+    {OP_SUB, "\tsubb %s, %s\n", "\tsub %s, %s\n", "\tsubb %s, %s[bp]\n", "\tsubb %s, %s[r0]\n",
+     "\tsub %s, %s[bp]\n", "\tsub %s, %s[r0]\n", nullptr, 0, 0},
+    {OP_MUL, "\tmulb %s, %s\n", "\tmul %s, %s\n", "\tmulb %s, %s[bp]\n", "\tmulb %s, %s[r0]\n",
+     "\tmul %s, %s[bp]\n", "\tmul %s, %s[r0]\n", "\tmul %s, #%d\n", 2, 2},
+    {OP_SHL, "\tshlb %s, %s\n", "\tshl %s, %s\n", "\tshlb %s, %s[bp]\n", "\tshlb %s, %s[r0]\n",
+     "\tshl %s, %s[bp]\n", "\tshl %s, %s[r0]\n", "\tshl %s, #%d\n", 1, 0},
+    {OP_SHR, "\tshrb %s, %s\n", "\tshr %s, %s\n", "\tshrb %s, %s[bp]\n", "\tshrb %s, %s[r0]\n",
+     "\tshr %s, %s[bp]\n", "\tshr %s, %s[r0]\n", "\tshr %s, #%d\n", 1, 0},
+    {OP_BIT_AND, "\tandb %s, %s\n", "\tand %s, %s\n", nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0},
+    {OP_BIT_OR, "\torb %s, %s\n", "\tor %s, %s\n", nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0},
+    {OP_BIT_XOR, "\txorb %s, %s\n", "\txor %s, %s\n", nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0},
+};
+
+const ShapeTemplates* shape_templates(uint16_t op) {
+  for (const ShapeTemplates& t : kShapes)
+    if (t.op == op) return &t;
+  return nullptr;
+}
+
+bool has_memory_shape(uint16_t op) {
+  return op == OP_SHL || op == OP_SHR || op == OP_MUL || op == OP_ADD || op == OP_SUB;
+}
+bool is_shift(uint16_t op) { return op == OP_SHL || op == OP_SHR; }
+bool is_comparison(uint16_t op) { return op >= OP_LT && op <= OP_GE; }
+bool is_division(uint16_t op) { return op == OP_DIV || op == OP_MOD || op == OP_DIVIDE; }
+
+// Comparisons that need labels: (Lx, Rx, n, Lb, n+1, n, Lb, n+1).
+struct CompareTemplates {
+  uint16_t op;
+  const char* signed_byte;
+  const char* signed_word;
+  const char* unsigned_byte;
+  const char* unsigned_word;
+};
+constexpr CompareTemplates kLabelledCompares[] = {
+    {OP_LE, "\tcmpb %s, %s\n\tjle ll%d\n\tldb %s, #0\n\tsjmp ll%d\nll%d:\n\tldb %s, #0FFh\nll%d:\n",
+     "\tcmp %s, %s\n\tjle ll%d\n\tldb %s, #0\n\tsjmp ll%d\nll%d:\n\tldb %s, #0FFh\nll%d:\n",
+     "\tcmpb %s, %s\n\tjnh ll%d\n\tldb %s, #0\n\tsjmp ll%d\nll%d:\n\tldb %s, #0FFh\nll%d:\n",
+     "\tcmp %s, %s\n\tjnh ll%d\n\tldb %s, #0\n\tsjmp ll%d\nll%d:\n\tldb %s, #0FFh\nll%d:\n"},
+    {OP_GT, "\tcmpb %s, %s\n\tjgt ll%d\n\tldb %s, #0\n\tsjmp ll%d\nll%d:\n\tldb %s, #0FFh\nll%d:\n",
+     "\tcmp %s, %s\n\tjgt ll%d\n\tldb %s, #0\n\tsjmp ll%d\nll%d:\n\tldb %s, #0FFh\nll%d:\n",
+     "\tcmpb %s, %s\n\tjh ll%d\n\tldb %s, #0\n\tsjmp ll%d\nll%d:\n\tldb %s, #0FFh\nll%d:\n",
+     "\tcmp %s, %s\n\tjh ll%d\n\tldb %s, #0\n\tsjmp ll%d\nll%d:\n\tldb %s, #0FFh\nll%d:\n"},
+};
+
+// The jump of a four-byte comparison, taken when the relation holds.
+const char* long_compare_jump(uint16_t op, bool is_signed) {
+  switch (op) {
+    case OP_LT: return is_signed ? "\tjlt ll%d\n" : "\tjnc ll%d\n";
+    case OP_LE: return is_signed ? "\tjle ll%d\n" : "\tjnh ll%d\n";
+    case OP_GT: return is_signed ? "\tjgt ll%d\n" : "\tjh ll%d\n";
+    case OP_GE: return is_signed ? "\tjge ll%d\n" : "\tjc ll%d\n";
+    case OP_EQ: return "\tje ll%d\n";
+    default: return "\tjne ll%d\n";
+  }
+}
+
+uint16_t align4(uint16_t a) { return static_cast<uint16_t>((a + 3) & ~3); }
+
+int max_class(int a, int b) { return a > b ? a : b; }
+
+}  // namespace
+
+void CodeGen::undefined_type() { diag_.fatal_error("error: undefined type"); }
+
+void CodeGen::no_rule(uint16_t op) {
+  diag_.to_stderr("error: expected %s but found %s\n", {"ID", sym_.token_spelling(op)});
+  diag_.fatal_error("syntax error");
+}
+
+bool CodeGen::is_own_result(SymbolIndex s) const {
+  TypeCode t = sym_.symbol_type(s);
+  return s == current_routine && (t & TYPE_ROUTINE) && size_class(t) != 0;
+}
+
+CodeGen::Sign CodeGen::operand_sign(const ExprNode* n) {
+  switch (n->op) {
+    case OP_CONST_WORD:
+    case OP_CONST_BYTE:
+      return Sign::kNeutral;
+    case OP_VAR:
+      return (sym_.symbol_type(static_cast<SymbolIndex>(n->value)) & TYPE_SIGNED) ? Sign::kSigned
+                                                                                 : Sign::kUnsigned;
+    case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: case OP_BOOL_TO_LONG:
+      return Sign::kUnsigned;
+    case OP_BYTE_TO_WORD: case OP_BYTE_TO_LONG: case OP_WORD_TO_LONG: case OP_NOT:
+      return operand_sign(n->left);
+    case OP_ORD: case OP_WRD:
+      return operand_sign(n->left) == Sign::kSigned ? Sign::kSigned : Sign::kUnsigned;
+    case OP_SUB:
+      if (!n->right) return Sign::kSigned;
+      [[fallthrough]];
+    case OP_ADD: case OP_MUL: case OP_DIVIDE: case OP_DIV: case OP_MOD: case OP_SHL: case OP_SHR:
+    case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR: {
+      Sign a = operand_sign(n->left);
+      Sign b = operand_sign(n->right);
+      if (a == Sign::kSigned || b == Sign::kSigned) return Sign::kSigned;
+      if (a == Sign::kUnsigned || b == Sign::kUnsigned) return Sign::kUnsigned;
+      return Sign::kNeutral;
+    }
+    default:
+      return Sign::kUnsigned;
+  }
+}
+
+bool CodeGen::predicts_long(const ExprNode* n) {
+  switch (n->op) {
+    case OP_VAR: {
+      TypeCode t = sym_.symbol_type(static_cast<SymbolIndex>(n->value));
+      return size_class(t) == CLASS_LONG;
+    }
+    case OP_BOOL_TO_LONG: case OP_BYTE_TO_LONG: case OP_WORD_TO_LONG: case OP_DIVIDE:
+      return true;
+    case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: case OP_BYTE_TO_WORD: case OP_NOT: case OP_SHL:
+    case OP_SHR:
+      return predicts_long(n->left);
+    case OP_SUB:
+      if (!n->right) return predicts_long(n->left);
+      [[fallthrough]];
+    case OP_ADD: case OP_MUL: case OP_DIV: case OP_MOD: case OP_BIT_AND: case OP_BIT_OR:
+    case OP_BIT_XOR:
+      return predicts_long(n->left) || predicts_long(n->right);
+    default:
+      return false;
+  }
+}
+
+void CodeGen::widen_to_long(TypeCode type, bool is_signed) {
+  if (size_class(type) == CLASS_LONG) return;
+  uint16_t x = static_cast<uint16_t>(temp_top - 2);
+  uint16_t h = temp_top;
+  temp_top = static_cast<uint16_t>(temp_top + 2);
+  if (size_class(type) == CLASS_BYTE || size_class(type) == CLASS_BOOLEAN)
+    emit(is_signed ? "\tldbse %s, %s\n" : "\tldbze %s, %s\n", {word_temp_name(x), byte_temp_name(x)});
+  if (is_signed)
+    emit("\tld %s, %s\n\tshra %s, #15\n", {word_temp_name(h), word_temp_name(x), word_temp_name(h)});
+  else
+    emit("\tld %s, #0\n", {word_temp_name(h)});
+}
+
+void CodeGen::narrow_to_word(TypeCode type) {
+  if (size_class(type) == CLASS_LONG) temp_top = static_cast<uint16_t>(temp_top - 2);
+}
+
+TypeCode CodeGen::emit_node(ExprNode* n) {
+  if (++depth_ > kMaxExpressionDepth) diag_.fatal_error("expression too complex");
+  struct Leave {
+    int& d;
+    ~Leave() { --d; }
+  } leave{depth_};
+
+  switch (n->op) {
+    case OP_CONST_WORD: {
+      const char* t = word_temp_name(temp_top);
+      if (n->value >= 0)
+        emit("\tld %s, #%d\n", {t, n->value});
+      else
+        emit("\tld %s, #%05Xh\n", {t, n->value & 0xFFFF});
+      temp_top = static_cast<uint16_t>(temp_top + 2);
+      return 0x0C;
+    }
+    case OP_CONST_BYTE:
+      emit("\tldb %s, #%d\n", {byte_temp_name(temp_top), n->value});
+      temp_top = static_cast<uint16_t>(temp_top + 2);
+      return 0x03;
+    case OP_VAR:
+      if (sym_.symbol_type(static_cast<SymbolIndex>(n->value)) == 0)
+        diag_.fatal_error("error: undefined symbol");
+      return emit_variable(static_cast<SymbolIndex>(n->value), n->left);
+    case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: case OP_BOOL_TO_LONG:
+    case OP_BYTE_TO_WORD: case OP_BYTE_TO_LONG: case OP_WORD_TO_LONG:
+      return emit_conversion(n);
+    case OP_INP: case OP_INPW: case OP_CHR: case OP_ORD: case OP_WRD:
+      return emit_builtin(n);
+    case OP_NOT:
+      return emit_unary(n);
+    case OP_SUB:
+      if (!n->right) return emit_unary(n);
+      return emit_binary(n);
+    case OP_AND: case OP_OR: case OP_XOR:
+      return emit_boolean(n);
+    case OP_ADD: case OP_MUL: case OP_SHL: case OP_SHR: case OP_BIT_AND: case OP_BIT_OR:
+    case OP_BIT_XOR: case OP_DIV: case OP_MOD: case OP_DIVIDE: case OP_LT: case OP_LE:
+    case OP_NE: case OP_EQ: case OP_GT: case OP_GE:
+      return emit_binary(n);
+    default:
+      no_rule(n->op);
+  }
+}
+
+TypeCode CodeGen::emit_conversion(ExprNode* n) {
+  TypeCode ct = emit_node(n->left);
+  int k = size_class(ct);
+  int target = n->op == OP_BOOL_TO_BYTE ? CLASS_BYTE
+               : (n->op == OP_BOOL_TO_WORD || n->op == OP_BYTE_TO_WORD) ? CLASS_WORD
+                                                                          : CLASS_LONG;
+  // A value that already has the target width needs nothing.
+  if (k >= target) return ct;
+  uint16_t x = static_cast<uint16_t>(temp_top - 2);
+  switch (n->op) {
+    case OP_BOOL_TO_BYTE:
+      emit("\tandb %s, #1\n", {byte_temp_name(x)});
+      return 0x03;
+    case OP_BOOL_TO_WORD:
+      emit("\tand %s, #1\n", {word_temp_name(x)});
+      return 0x0C;
+    case OP_BYTE_TO_WORD:
+      emit("\tldbze %s, %s\n", {word_temp_name(x), byte_temp_name(x)});
+      return 0x0C;
+    case OP_BOOL_TO_LONG:
+      emit("\tand %s, #1\n", {word_temp_name(x)});
+      widen_to_long(CLASS_WORD, false);
+      return 0x0D;
+    case OP_BYTE_TO_LONG: {
+      bool is_signed = operand_sign(n->left) == Sign::kSigned;
+      emit(is_signed ? "\tldbse %s, %s\n" : "\tldbze %s, %s\n", {word_temp_name(x), byte_temp_name(x)});
+      widen_to_long(CLASS_WORD, is_signed);
+      return 0x0D;
+    }
+    default:
+      widen_to_long(CLASS_WORD, operand_sign(n->left) != Sign::kUnsigned);
+      return 0x0D;
+  }
+}
+
+TypeCode CodeGen::emit_builtin(ExprNode* n) {
+  TypeCode ct = emit_node(n->left);
+  int k = size_class(ct);
+  uint16_t x = static_cast<uint16_t>(temp_top - 2);
+  if (n->op == OP_INP || n->op == OP_INPW) {
+    narrow_to_word(ct);
+    x = static_cast<uint16_t>(temp_top - 2);
+    if (n->op == OP_INP) {
+      emit("\tldb %s, [%s]\n", {byte_temp_name(x), word_temp_name(x)});
+      return 0x03;
+    }
+    emit("\tld %s, [%s]\n", {word_temp_name(x), word_temp_name(x)});
+    return 0x04;
+  }
+  if (k == CLASS_LONG) {
+    diag_.to_stdout("error: can't convert non ordinal to ordinal\n", {});
+    narrow_to_word(ct);
+    x = static_cast<uint16_t>(temp_top - 2);
+    k = CLASS_WORD;
+  } else if (k != CLASS_BOOLEAN && k != CLASS_BYTE && k != CLASS_WORD) {
+    undefined_type();
+  }
+  if (n->op == OP_CHR) {
+    if (k == CLASS_BOOLEAN) emit("\tandb %s, #1\n", {byte_temp_name(x)});
+    if (k == CLASS_WORD) emit("\tand %s, #255\n", {word_temp_name(x)});
+    return 0x03;
+  }
+  // ord and wrd both deliver the whole word.
+  if (k == CLASS_BOOLEAN) emit("\tand %s, #1\n", {word_temp_name(x)});
+  if (k == CLASS_BYTE) emit("\tldbze %s, %s\n", {word_temp_name(x), byte_temp_name(x)});
+  if (size_class(ct) == CLASS_WORD) return static_cast<TypeCode>(CLASS_WORD | (ct & TYPE_SIGNED));
+  return CLASS_WORD;
+}
+
+void CodeGen::emit_long_negate(uint16_t x) {
+  const char* xw = word_temp_name(x);
+  emit("\tnot %s\n\tnot %s+2\n\tadd %s, #1\n\taddc %s+2, #0\n", {xw, xw, xw, xw});
+}
+
+TypeCode CodeGen::emit_unary(ExprNode* n) {
+  TypeCode ct = emit_node(n->left);
+  int k = size_class(ct);
+  uint16_t x = static_cast<uint16_t>(temp_top - (k == CLASS_LONG ? 4 : 2));
+  bool negate = n->op == OP_SUB;
+  switch (k) {
+    case CLASS_BOOLEAN:
+    case CLASS_BYTE:
+      emit(negate ? "\tnegb %s\n" : "\tnotb %s\n", {byte_temp_name(x)});
+      break;
+    case CLASS_WORD:
+      emit(negate ? "\tneg %s\n" : "\tnot %s\n", {word_temp_name(x)});
+      break;
+    case CLASS_LONG:
+      if (negate) {
+        emit_long_negate(x);
+      } else {
+        const char* xw = word_temp_name(x);
+        emit("\tnot %s\n\tnot %s+2\n", {xw, xw});
+      }
+      break;
+    default:
+      undefined_type();
+  }
+  return static_cast<TypeCode>(k);
+}
+
+TypeCode CodeGen::emit_boolean(ExprNode* n) {
+  narrow_to_word(emit_node(n->left));
+  narrow_to_word(emit_node(n->right));
+  const char* l = byte_temp_name(static_cast<uint16_t>(temp_top - 4));
+  const char* r = byte_temp_name(static_cast<uint16_t>(temp_top - 2));
+  const char* tmpl = n->op == OP_AND ? "\tandb %s, %s\n" : n->op == OP_OR ? "\torb %s, %s\n" : "\txorb %s, %s\n";
+  emit(tmpl, {l, r});
+  temp_top = static_cast<uint16_t>(temp_top - 2);
+  return 0x01;
+}
+
+bool CodeGen::emit_memory_shape(uint16_t op, ExprNode* var, TypeCode lt, bool left_signed,
+                                TypeCode* result) {
+  SymbolIndex s = static_cast<SymbolIndex>(var->value);
+  TypeCode vt = sym_.symbol_type(s);
+  int kl = size_class(lt);
+  int vr = size_class(vt);
+  int k = max_class(kl, vr);
+  const bool frame = vt & TYPE_FRAME;
+  if (k == CLASS_LONG) {
+    // A four-byte variable added or subtracted in place; everything else
+    // goes through a register.
+    if (vr != CLASS_LONG || sym_.is_parameter(s) || (op != OP_ADD && op != OP_SUB)) return false;
+    if (kl != CLASS_LONG) widen_to_long(lt, left_signed);
+    const char* xw = word_temp_name(static_cast<uint16_t>(temp_top - 4));
+    std::string_view v = sym_.symbol_name(s);
+    if (op == OP_ADD)
+      emit(frame ? "\tadd %s, %s[bp]\n\taddc %s+2, %s+2[bp]\n" : "\tadd %s, %s[r0]\n\taddc %s+2, %s+2[r0]\n",
+           {xw, v, xw, v});
+    else
+      emit(frame ? "\tsub %s, %s[bp]\n\tsubc %s+2, %s+2[bp]\n" : "\tsub %s, %s[r0]\n\tsubc %s+2, %s+2[r0]\n",
+           {xw, v, xw, v});
+    *result = CLASS_LONG;
+    return true;
+  }
+  const ShapeTemplates* st = shape_templates(op);
+  uint16_t x = static_cast<uint16_t>(temp_top - 2);
+  std::string_view v = sym_.symbol_name(s);
+  if (k == CLASS_BOOLEAN || k == CLASS_BYTE)
+    emit(frame ? st->mem_byte_bp : st->mem_byte_r0, {byte_temp_name(x), v});
+  else if (k == CLASS_WORD)
+    emit(frame ? st->mem_word_bp : st->mem_word_r0, {word_temp_name(x), v});
+  else
+    undefined_type();
+  label_counter += st->labels_other;
+  *result = static_cast<TypeCode>(k);
+  return true;
+}
+
+bool CodeGen::emit_immediate_shape(uint16_t op, ExprNode* c, TypeCode lt, TypeCode* result) {
+  const ShapeTemplates* st = shape_templates(op);
+  int value = c->value;
+  if (size_class(lt) == CLASS_LONG) {
+    uint16_t x = static_cast<uint16_t>(temp_top - 4);
+    const char* xw = word_temp_name(x);
+    int high = value < 0 ? 0xFFFF : 0;
+    if (op == OP_ADD) {
+      emit("\tadd %s, #%05Xh\n\taddc %s+2, #%05Xh\n", {xw, value & 0xFFFF, xw, high});
+    } else if (op == OP_SUB) {
+      emit("\tsub %s, #%05Xh\n\tsubc %s+2, #%05Xh\n", {xw, value & 0xFFFF, xw, high});
+    } else if (is_shift(op) && value >= 0 && value <= 15) {
+      emit_long_shift(op, x, nullptr, true, value);
+    } else {
+      return false;
+    }
+    *result = CLASS_LONG;
+    return true;
+  }
+  // A subtraction of a constant has no immediate form: folding turns it into
+  // an addition before it gets here, and nothing is written for it.
+  if (op == OP_SUB) {
+    *result = size_class(lt);
+    return true;
+  }
+  const char* xw = word_temp_name(static_cast<uint16_t>(temp_top - 2));
+  if (op == OP_ADD)
+    emit(st->immediate, {xw, value & 0xFFFF});
+  else
+    emit(st->immediate, {xw, value});
+  label_counter += st->labels_other;
+  *result = CLASS_WORD;
+  return true;
+}
+
+void CodeGen::emit_long_shift(uint16_t op, uint16_t x, const char* count, bool immediate, int c) {
+  const bool left = op == OP_SHL;
+  auto shift = [&](const char* target) {
+    if (immediate)
+      emit(left ? "\tshll %s, #%d\n" : "\tshrl %s, #%d\n", {target, c});
+    else
+      emit(left ? "\tshll %s, %s\n" : "\tshrl %s, %s\n", {target, count});
+  };
+  if (x % 4 == 0) {
+    shift(word_temp_name(x));
+    return;
+  }
+  // A long operand must sit at a multiple of 4: shift a copy above the stack.
+  const char* xw = word_temp_name(x);
+  const char* pw = word_temp_name(align4(temp_top));
+  emit("\tld %s, %s\n\tld %s+2, %s+2\n", {pw, xw, pw, xw});
+  shift(pw);
+  emit("\tld %s, %s\n\tld %s+2, %s+2\n", {xw, pw, xw, pw});
+}
+
+// Four-byte dividend in L (temp_top - 6), one-word divisor D (temp_top - 2):
+// quotient (div, /) or remainder (mod) as a four-byte value in L.
+void CodeGen::emit_long_divide(uint16_t op, bool is_signed) {
+  const uint16_t l = static_cast<uint16_t>(temp_top - 6);
+  const uint16_t d = static_cast<uint16_t>(temp_top - 2);
+  const uint16_t p = align4(temp_top);
+  const char* lw = word_temp_name(l);
+  const char* dw = word_temp_name(d);
+  const char* pw = word_temp_name(p);
+  long n = label_counter;
+  if (is_signed) {
+    label_counter += 4;
+    emit("\tld %s, %s+2\n\txor %s, %s\n\tpush %s\n\tpush %s+2\n", {pw, lw, pw, dw, pw, lw});
+    emit("\tcmp %s+2, #0\n\tjge ll%d\n", {lw, n});
+    emit_long_negate(l);
+    emit("ll%d:\n\tcmp %s, #0\n\tjge ll%d\n\tneg %s\nll%d:\n", {n, dw, n + 1, dw, n + 1});
+  }
+  emit("\tld %s, %s+2\n\tld %s+2, #0\n\tdivu %s, %s\n\tld %s+2, %s\n", {pw, lw, pw, pw, dw, lw, pw});
+  emit("\tld %s, %s\n\tdivu %s, %s\n\tld %s, %s\n", {pw, lw, pw, dw, lw, pw});
+  if (is_signed) {
+    emit("\tpop %s\n\tcmp %s, #0\n\tjge ll%d\n\tneg %s+2\nll%d:\n", {pw, pw, n + 2, pw, n + 2});
+    emit("\tpop %s\n\tcmp %s, #0\n\tjge ll%d\n", {pw, pw, n + 3});
+    emit_long_negate(l);
+    emit("ll%d:\n", {n + 3});
+  }
+  if (op == OP_MOD) {
+    emit("\tld %s, %s+2\n", {lw, pw});
+    if (is_signed)
+      emit("\tld %s+2, %s\n\tshra %s+2, #15\n", {lw, lw, lw});
+    else
+      emit("\tld %s+2, #0\n", {lw});
+  }
+  temp_top = static_cast<uint16_t>(temp_top - 2);
+}
+
+TypeCode CodeGen::emit_long_binary(uint16_t op, ExprNode* n, TypeCode lt, TypeCode rt) {
+  const uint16_t l = static_cast<uint16_t>(temp_top - 8);
+  const uint16_t r = static_cast<uint16_t>(temp_top - 4);
+  const char* lw = word_temp_name(l);
+  const char* rw = word_temp_name(r);
+  switch (op) {
+    case OP_ADD:
+      emit("\tadd %s, %s\n\taddc %s+2, %s+2\n", {lw, rw, lw, rw});
+      break;
+    case OP_SUB:
+      emit("\tsub %s, %s\n\tsubc %s+2, %s+2\n", {lw, rw, lw, rw});
+      break;
+    case OP_BIT_AND:
+      emit("\tand %s, %s\n\tand %s+2, %s+2\n", {lw, rw, lw, rw});
+      break;
+    case OP_BIT_OR:
+      emit("\tor %s, %s\n\tor %s+2, %s+2\n", {lw, rw, lw, rw});
+      break;
+    case OP_BIT_XOR:
+      emit("\txor %s, %s\n\txor %s+2, %s+2\n", {lw, rw, lw, rw});
+      break;
+    case OP_MUL: {
+      // Low 32 bits of the product from three 16 x 16 unsigned products,
+      // formed in an aligned long above the stack.
+      const char* pw = word_temp_name(align4(temp_top));
+      emit("\tld %s, %s\n\tmulu %s, %s+2\n\tld %s+2, %s\n", {pw, lw, pw, rw, rw, pw});
+      emit("\tld %s, %s+2\n\tmulu %s, %s\n\tadd %s+2, %s\n", {pw, lw, pw, rw, rw, pw});
+      emit("\tld %s, %s\n\tmulu %s, %s\n\tadd %s+2, %s+2\n", {pw, lw, pw, rw, pw, rw});
+      emit("\tld %s, %s\n\tld %s+2, %s+2\n", {lw, pw, lw, pw});
+      label_counter += 2;
+      break;
+    }
+    default: {
+      // Comparisons: subtract across both words, then test the flags.
+      const bool is_signed = operand_sign(n->left) == Sign::kSigned || operand_sign(n->right) == Sign::kSigned;
+      (void)lt;
+      (void)rt;
+      long m = label_counter;
+      label_counter += 2;
+      emit("\tsub %s, %s\n\tsubc %s+2, %s+2\n", {lw, rw, lw, rw});
+      emit(long_compare_jump(op, is_signed), {m});
+      const char* lb = byte_temp_name(l);
+      emit("\tldb %s, #0\n\tsjmp ll%d\nll%d:\n\tldb %s, #0FFh\nll%d:\n", {lb, m + 1, m, lb, m + 1});
+      temp_top = static_cast<uint16_t>(temp_top - 6);
+      return 0x01;
+    }
+  }
+  temp_top = static_cast<uint16_t>(temp_top - 4);
+  return CLASS_LONG;
+}
+
+TypeCode CodeGen::emit_comparison(ExprNode* n, TypeCode lt, TypeCode rt, int k) {
+  const bool is_signed = ((lt & TYPE_SIGNED) && n->left->op != OP_CONST_WORD) ||
+                         ((rt & TYPE_SIGNED) && n->right->op != OP_CONST_WORD);
+  const bool byte = k == CLASS_BOOLEAN || k == CLASS_BYTE;
+  if (!byte && k != CLASS_WORD) undefined_type();
+  const uint16_t l = static_cast<uint16_t>(temp_top - 4);
+  const uint16_t r = static_cast<uint16_t>(temp_top - 2);
+  const char* lx = byte ? byte_temp_name(l) : word_temp_name(l);
+  const char* rx = byte ? byte_temp_name(r) : word_temp_name(r);
+  const char* lb = byte_temp_name(l);
+  long m = label_counter;
+  switch (n->op) {
+    case OP_LT:
+      if (is_signed)
+        emit(byte ? "\tsubb %s, %s\n\tshrab %s, #7\n" : "\tsub %s, %s\n\tshra %s, #15\n", {lx, rx, lx});
+      else
+        emit(byte ? "\tsubb %s, %s\n\tsubcb %s, %s\n" : "\tsub %s, %s\n\tsubcb %s, %s\n", {lx, rx, lb, lb});
+      break;
+    case OP_GE:
+      if (is_signed)
+        emit(byte ? "\tsubb %s, %s\n\tshrab %s, #7\n\tnotb %s\n" : "\tsub %s, %s\n\tshra %s, #15\n\tnotb %s\n",
+             {lx, rx, lx, lb});
+      else
+        emit(byte ? "\tsubb %s, %s\n\tsubcb %s, %s\n\tnotb %s\n" : "\tsub %s, %s\n\tsubcb %s, %s\n\tnotb %s\n",
+             {lx, rx, lb, lb, lb});
+      break;
+    case OP_LE:
+    case OP_GT: {
+      const CompareTemplates& ct = kLabelledCompares[n->op == OP_LE ? 0 : 1];
+      const char* tmpl = is_signed ? (byte ? ct.signed_byte : ct.signed_word)
+                                   : (byte ? ct.unsigned_byte : ct.unsigned_word);
+      emit(tmpl, {lx, rx, m, lb, m + 1, m, lb, m + 1});
+      label_counter += 2;
+      break;
+    }
+    case OP_EQ:
+      emit(byte ? "\tsubb %s, %s\n\tje ll%d\n\tldb %s, #0FFh\nll%d:\n\tnotb %s\n"
+                : "\tsub %s, %s\n\tje ll%d\n\tldb %s, #0FFh\nll%d:\n\tnotb %s\n",
+           {lx, rx, m, lb, m, lb});
+      label_counter += 2;
+      break;
+    default:  // OP_NE
+      emit(byte ? "\tsubb %s, %s\n\tje ll%d\n\tldb %s, #0FFh\nll%d:\n"
+                : "\tsub %s, %s\n\tje ll%d\n\tldb %s, #0FFh\nll%d:\n",
+           {lx, rx, m, lb, m});
+      label_counter += 2;
+      break;
+  }
+  temp_top = static_cast<uint16_t>(temp_top - 2);
+  return 0x01;
+}
+
+TypeCode CodeGen::emit_binary(ExprNode* n) {
+  const uint16_t op = n->op;
+  TypeCode lt = emit_node(n->left);
+  TypeCode result = 0;
+
+  if (optimize_ && has_memory_shape(op)) {
+    ExprNode* r = n->right;
+    if (r->op == OP_VAR && r->left && r->left->op == OP_NONE) {
+      if (emit_memory_shape(op, r, lt, operand_sign(n->left) != Sign::kUnsigned, &result)) return result;
+    } else if (is_constant(r)) {
+      if (emit_immediate_shape(op, r, lt, &result)) return result;
+    }
+  }
+
+  // Register shape. A four-byte operation needs both operands in two words:
+  // the left one is widened before the right one takes the words above it.
+  if (size_class(lt) != CLASS_LONG && (op == OP_DIVIDE || (!is_shift(op) && predicts_long(n->right)))) {
+    widen_to_long(lt, operand_sign(n->left) != Sign::kUnsigned);
+    lt = CLASS_LONG;
+  }
+  TypeCode rt = emit_node(n->right);
+  int kl = size_class(lt);
+  int kr = size_class(rt);
+
+  if (is_shift(op) && kr == CLASS_LONG) {
+    narrow_to_word(rt);
+    kr = CLASS_WORD;
+  }
+  int k = max_class(kl, kr);
+  if (k == CLASS_LONG && kl != CLASS_LONG) {
+    // The right operand came out four bytes wide unforeseen: move it up one
+    // word and widen the left operand into the gap.
+    uint16_t x = static_cast<uint16_t>(temp_top - 6);
+    const char* a = word_temp_name(static_cast<uint16_t>(x + 2));
+    const char* b = word_temp_name(static_cast<uint16_t>(x + 4));
+    const char* c = word_temp_name(static_cast<uint16_t>(x + 6));
+    emit("\tld %s, %s\n\tld %s, %s\n", {c, b, b, a});
+    temp_top = static_cast<uint16_t>(x + 2);
+    widen_to_long(lt, operand_sign(n->left) != Sign::kUnsigned);
+    temp_top = static_cast<uint16_t>(x + 8);
+    lt = CLASS_LONG;
+    kl = CLASS_LONG;
+  }
+  if (is_division(op) && k == CLASS_LONG) {
+    narrow_to_word(rt);
+    if (kr == CLASS_BOOLEAN || kr == CLASS_BYTE) {
+      uint16_t d = static_cast<uint16_t>(temp_top - 2);
+      emit(operand_sign(n->right) == Sign::kSigned ? "\tldbse %s, %s\n" : "\tldbze %s, %s\n",
+           {word_temp_name(d), byte_temp_name(d)});
+    }
+    const bool is_signed = operand_sign(n->left) == Sign::kSigned || operand_sign(n->right) == Sign::kSigned;
+    emit_long_divide(op, is_signed);
+    return CLASS_LONG;
+  }
+  if (k == CLASS_LONG) {
+    if (is_shift(op)) {
+      uint16_t x = static_cast<uint16_t>(temp_top - 6);
+      emit_long_shift(op, x, byte_temp_name(static_cast<uint16_t>(temp_top - 2)), false, 0);
+      temp_top = static_cast<uint16_t>(temp_top - 2);
+      label_counter += 1;
+      return CLASS_LONG;
+    }
+    if (kr != CLASS_LONG) widen_to_long(rt, operand_sign(n->right) != Sign::kUnsigned);
+    return emit_long_binary(op, n, lt, rt);
+  }
+
+  if (is_comparison(op)) return emit_comparison(n, lt, rt, k);
+
+  const bool byte = k == CLASS_BOOLEAN || k == CLASS_BYTE;
+  if (!byte && k != CLASS_WORD) undefined_type();
+  const uint16_t l = static_cast<uint16_t>(temp_top - 4);
+  const uint16_t r = static_cast<uint16_t>(temp_top - 2);
+  if (op == OP_DIV || op == OP_MOD) {
+    if (byte) {
+      const char* lw = word_temp_name(l);
+      const char* lb = byte_temp_name(l);
+      const char* rb = byte_temp_name(r);
+      if (op == OP_DIV)
+        emit("\tldbse %s, %s\n\tdivb %s, %s\n", {lw, lb, lw, rb});
+      else
+        emit("\tldbse %s, %s\n\tdivb %s, %s\n\tld %s, %s\n",
+             {lw, lb, lw, rb, lb, byte_temp_name(static_cast<uint16_t>(temp_top - 3))});
+    } else {
+      const char* nw = word_temp_name(temp_top);
+      const char* rw = word_temp_name(r);
+      const char* lw = word_temp_name(l);
+      if (op == OP_DIV)
+        emit("\tld %s, %s\n\tld %s, #0\n\tdiv %s, %s\n", {nw, rw, rw, lw, nw});
+      else
+        emit("\tld %s, %s\n\tld %s, #0\n\tdiv %s, %s\n\tld %s, %s\n", {nw, rw, rw, lw, nw, lw, rw});
+    }
+    temp_top = static_cast<uint16_t>(temp_top - 2);
+    return static_cast<TypeCode>(k);
+  }
+  const ShapeTemplates* st = shape_templates(op);
+  if (byte)
+    emit(st->reg_byte, {byte_temp_name(l), byte_temp_name(r)});
+  else
+    emit(st->reg_word, {word_temp_name(l), word_temp_name(r)});
+  label_counter += st->labels_register;
+  temp_top = static_cast<uint16_t>(temp_top - 2);
+  return static_cast<TypeCode>(k);
+}
+
+}  // namespace ovik

@@ -1,0 +1,51 @@
+// Register-file names: the fixed 8086-style names, "r%02Xh" for the rest.
+#include <cstring>
+
+#include "codegen/codegen.h"
+
+namespace ovik {
+
+const char* NameRing::name(uint16_t address, bool word) {
+  index_ = (index_ + 1) % 16;
+  char* buf = buffers_[index_].data();
+  const char* fixed = nullptr;
+  switch (address) {
+    case 0x20: fixed = "bp"; break;
+    case 0x22: fixed = word ? "bx" : "bl"; break;
+    case 0x23: fixed = word ? nullptr : "bh"; break;
+    case 0x24: fixed = word ? "ax" : "al"; break;
+    case 0x25: fixed = word ? nullptr : "ah"; break;
+    case 0x26: fixed = word ? "dx" : "dl"; break;
+    case 0x27: fixed = word ? nullptr : "dh"; break;
+    case 0x28: fixed = word ? "cx" : "cl"; break;
+    case 0x29: fixed = word ? nullptr : "ch"; break;
+    default: break;
+  }
+  if (fixed) {
+    std::memcpy(buf, fixed, 3);
+    return buf;
+  }
+  static const char kHex[] = "0123456789ABCDEF";
+  char digits[4];
+  int n = 0;
+  unsigned v = address;
+  do {
+    digits[n++] = kHex[v & 0xF];
+    v >>= 4;
+  } while (v != 0);
+  if (n < 2) digits[n++] = '0';
+  int p = 0;
+  buf[p++] = 'r';
+  while (n > 0) buf[p++] = digits[--n];
+  buf[p++] = 'h';
+  buf[p] = '\0';
+  return buf;
+}
+
+void CodeGen::emit(std::string_view tmpl, std::initializer_list<FmtArg> args) {
+  line_.clear();
+  format_to(line_, tmpl, args);
+  out_.write(line_);
+}
+
+}  // namespace ovik

@@ -1,0 +1,42 @@
+// The error protocol shared by every stage: line-numbered messages, the
+// standard-output and standard-error lines, and the exception that ends a
+// compilation. Nothing below the entry point ever exits the process.
+#pragma once
+
+#include <initializer_list>
+#include <ostream>
+#include <string_view>
+
+#include "common/format.h"
+
+namespace ovik {
+
+// Thrown to end a compilation; the entry point turns it into the exit code.
+struct CompileStop {
+  int exit_code;
+};
+
+class Diagnostics {
+ public:
+  Diagnostics(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+  // The line counter that line-numbered messages print (owned by the tokenizer).
+  void set_line_counter(const long* line) { line_ = line; }
+  long current_line() const { return line_ ? *line_ : 0; }
+
+  // "line %d: %s\n" on the error stream, then the compilation ends (exit code 1).
+  [[noreturn]] void fatal_error(std::string_view message);
+  // The same line; the compilation goes on.
+  void report_error(std::string_view message);
+
+  // Formatted lines on the two message streams (host newlines).
+  void to_stdout(std::string_view tmpl, std::initializer_list<FmtArg> args);
+  void to_stderr(std::string_view tmpl, std::initializer_list<FmtArg> args);
+
+ private:
+  std::ostream& out_;
+  std::ostream& err_;
+  const long* line_ = nullptr;
+};
+
+}  // namespace ovik

@@ -1,0 +1,163 @@
+// Command line, files, and the start and end of one compilation.
+#include "driver/driver.h"
+
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <stdexcept>
+
+#include "parser/parser.h"
+
+namespace ovik {
+
+namespace {
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// One compilation, all its state in one object.
+class Compilation {
+ public:
+  Compilation(std::istream& source, std::ostream& output, const Options& options, std::ostream& out,
+              std::ostream& err)
+      : diag_(out, err),
+        symbols_(diag_),
+        reader_(source),
+        tok_(reader_, symbols_, diag_),
+        writer_(output),
+        pool_(diag_),
+        gen_(writer_, symbols_, diag_, pool_, options.optimize),
+        exprs_(tok_, symbols_, diag_, pool_),
+        folder_(symbols_, diag_, pool_),
+        frame_{options.rom_base == 0xFFFF ? static_cast<uint16_t>(0x2080) : options.rom_base,
+               options.initial_sp, options.optimize},
+        parser_(tok_, symbols_, diag_, pool_, gen_, exprs_, folder_, frame_) {}
+
+  int run() {
+    int code = kExitSuccess;
+    try {
+      tok_.reset_tokenizer();
+      writer_.write(";;OVIK96 Output\n");
+      tok_.advance();
+      parser_.parse_unit_header();
+    } catch (const CompileStop& stop) {
+      code = stop.exit_code;
+    } catch (const std::bad_alloc&) {
+      diag_.to_stderr("line %d: %s\n", {diag_.current_line(), "out of memory"});
+      code = kExitCompileError;
+    } catch (const std::logic_error& e) {
+      diag_.to_stderr("line %d: %s\n", {diag_.current_line(), e.what()});
+      code = kExitCompileError;
+    }
+    writer_.flush();
+    return code;
+  }
+
+  bool output_failed() const { return writer_.failed(); }
+
+ private:
+  Diagnostics diag_;
+  SymbolTable symbols_;
+  SourceReader reader_;
+  Tokenizer tok_;
+  DosWriter writer_;
+  NodePool pool_;
+  CodeGen gen_;
+  ExprParser exprs_;
+  Folder folder_;
+  FrameOptions frame_;
+  Parser parser_;
+};
+
+}  // namespace
+
+bool scan_option_value(const std::string& arg, uint16_t* value) {
+  // %*c%*c: two characters, whatever they are, then a colon.
+  if (arg.size() < 3 || arg[2] != ':') return false;
+  size_t i = 3;
+  // %X: white space, an optional sign, an optional 0x, hexadecimal digits.
+  while (i < arg.size() && is_space(arg[i])) ++i;
+  bool negative = false;
+  if (i < arg.size() && (arg[i] == '+' || arg[i] == '-')) negative = arg[i++] == '-';
+  bool digits = false;
+  if (i + 1 < arg.size() && arg[i] == '0' && (arg[i + 1] == 'x' || arg[i + 1] == 'X')) {
+    digits = true;  // the 0 counts even when no digit follows the x
+    i += 2;
+  }
+  unsigned v = 0;
+  for (; i < arg.size() && hex_digit(arg[i]) >= 0; ++i) {
+    v = ((v << 4) | static_cast<unsigned>(hex_digit(arg[i]))) & 0xFFFFu;
+    digits = true;
+  }
+  if (!digits) return false;
+  *value = static_cast<uint16_t>((negative ? 0u - v : v) & 0xFFFFu);
+  return true;
+}
+
+int compile_file(std::istream& source, std::ostream& output, const Options& options, std::ostream& out,
+                 std::ostream& err) {
+  Compilation compilation(source, output, options, out, err);
+  return compilation.run();
+}
+
+int run_command_line(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Diagnostics diag(out, err);
+  diag.to_stdout("\nOVIK version 0.82.2047\n", {});
+  Options options;
+  size_t i = 1;
+  for (; i < args.size() && !args[i].empty() && (args[i][0] == '-' || args[i][0] == '/'); ++i) {
+    const std::string& arg = args[i];
+    const char letter = arg.size() > 1 ? arg[1] : '\0';
+    switch (letter) {
+      case 'B':
+        scan_option_value(arg, &options.rom_base);
+        break;
+      case 'O':
+        options.optimize = true;
+        break;
+      case 'S':
+        scan_option_value(arg, &options.initial_sp);
+        break;
+      default:
+        diag.to_stdout("warning: unrecognized switch -%c\n", {letter});
+        break;
+    }
+  }
+  if (args.size() - i != 2) {
+    diag.to_stdout("format:  OVIK?? [options] infile.pas outfile.asm\n", {});
+    diag.to_stdout("\t-B:#### Binary address of ROM - in hex\n", {});
+    diag.to_stdout("\t-O Optimize\n", {});
+    diag.to_stdout("\t-S:#### Address to initialize SP to - in hex\n", {});
+    return kExitUsage;
+  }
+  const std::string& source_name = args[i];
+  const std::string& output_name = args[i + 1];
+
+  std::error_code ec;
+  std::ifstream source;
+  if (!std::filesystem::is_directory(source_name, ec)) source.open(source_name, std::ios::binary);
+  if (!source.is_open()) {
+    diag.to_stdout("error: can't open Pascal source file %s\n", {source_name});
+    return kExitUsage;
+  }
+  std::ofstream output(output_name, std::ios::binary | std::ios::trunc);
+  if (!output.is_open()) {
+    diag.to_stdout("error: can't open output file %s\n", {output_name});
+    return kExitUsage;
+  }
+  int code = compile_file(source, output, options, out, err);
+  output.close();
+  if (output.fail()) {
+    diag.to_stdout("error: can't write output file %s\n", {output_name});
+    return kExitUsage;
+  }
+  return code;
+}
+
+}  // namespace ovik

@@ -1,0 +1,156 @@
+// Expressions: the tree, its node pool, the expression parser with its type
+// rules, and the folding pass used under -O.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "lexer/lexer.h"
+
+namespace ovik {
+
+// Node kinds. Operator nodes carry their operator's token code.
+enum : uint16_t {
+  OP_NONE = 0,
+  OP_CONST_WORD = 130,
+  OP_CONST_BYTE = 131,
+  OP_VAR = 132,
+  OP_BOOL_TO_BYTE = 150,
+  OP_BOOL_TO_WORD = 151,
+  OP_BOOL_TO_LONG = 152,
+  OP_BYTE_TO_WORD = 153,
+  OP_BYTE_TO_LONG = 154,
+  OP_WORD_TO_LONG = 155,
+  OP_SHL = 158,
+  OP_SHR = 159,
+  OP_INDEX = 160,
+  OP_CALL = 162,
+  OP_MUL = 164,
+  OP_ADD = 165,
+  OP_ARG = 166,
+  OP_SUB = 167,
+  OP_DIVIDE = 170,
+  OP_LT = 174,
+  OP_LE = 175,
+  OP_NE = 176,
+  OP_EQ = 177,
+  OP_GT = 178,
+  OP_GE = 179,
+  OP_AND = 180,
+  OP_BIT_AND = 184,
+  OP_BIT_OR = 185,
+  OP_BIT_XOR = 186,
+  OP_CHR = 190,
+  OP_DIV = 192,
+  OP_INP = 202,
+  OP_INPW = 203,
+  OP_MOD = 207,
+  OP_NOT = 208,
+  OP_OR = 210,
+  OP_ORD = 211,
+  OP_WRD = 233,
+  OP_XOR = 234,
+};
+
+struct ExprNode {
+  uint16_t op = OP_NONE;
+  int16_t value = 0;
+  ExprNode* left = nullptr;
+  ExprNode* right = nullptr;
+};
+
+inline bool is_constant(const ExprNode* n) {
+  return n && (n->op == OP_CONST_WORD || n->op == OP_CONST_BYTE);
+}
+inline bool is_conversion(uint16_t op) { return op >= OP_BOOL_TO_BYTE && op <= OP_WORD_TO_LONG; }
+
+// Every node of a compilation comes from here; freed nodes are reused, so a
+// long program runs in the memory of its largest expression. The pool also
+// bounds one expression's size.
+class NodePool {
+ public:
+  static constexpr size_t kMaxLiveNodes = 20000;
+
+  explicit NodePool(Diagnostics& diag) : diag_(diag) {}
+  NodePool(const NodePool&) = delete;
+  NodePool& operator=(const NodePool&) = delete;
+
+  ExprNode* allocate();  // a cleared OP_NONE node
+  void free_node(ExprNode* n);
+  void free_tree(ExprNode* n);      // n and everything below it
+  void free_children(ExprNode* n);  // everything below n; n becomes a bare OP_NONE
+  size_t live() const { return live_; }
+
+ private:
+  Diagnostics& diag_;
+  std::vector<std::unique_ptr<ExprNode[]>> chunks_;
+  std::vector<ExprNode*> free_;
+  std::vector<ExprNode*> pending_;
+  size_t live_ = 0;
+};
+
+// The in-place reshaping steps shared by the parser and the folder.
+void push_down(NodePool& pool, ExprNode* target);
+void pull_up(NodePool& pool, ExprNode* target);
+
+// Bounds the recursion of the expression stages.
+constexpr int kMaxExpressionDepth = 600;
+
+class ExprParser {
+ public:
+  ExprParser(Tokenizer& tok, SymbolTable& symbols, Diagnostics& diag, NodePool& pool)
+      : tok_(tok), sym_(symbols), diag_(diag), pool_(pool) {}
+
+  TypeCode parse_expression(ExprNode* root);
+  // The argument list after `(`, up to and including `)`.
+  TypeCode parse_call_arguments(SymbolIndex routine, ExprNode* head);
+  TypeCode unify_operand_types(TypeCode left, TypeCode right, ExprNode* node);
+
+  // The routine whose body is being compiled (0 in the main program); names
+  // of other routines' frames are refused.
+  SymbolIndex current_routine = 0;
+  // Refuses a frame name that belongs to an enclosing routine.
+  void check_frame_access(SymbolIndex s);
+
+ private:
+  TypeCode parse_multiplying_tail(TypeCode t, ExprNode* target);
+  TypeCode parse_adding_tail(TypeCode t, ExprNode* target);
+  TypeCode parse_relational_tail(TypeCode t, ExprNode* target);
+  TypeCode parse_factor(ExprNode* target);
+  TypeCode parse_variable_access(SymbolIndex s, ExprNode* access);
+  void parse_argument_tail(ExprNode* node);
+  ExprNode* placeholder() { return pool_.allocate(); }
+  void enter();
+  void leave() { --depth_; }
+
+  Tokenizer& tok_;
+  SymbolTable& sym_;
+  Diagnostics& diag_;
+  NodePool& pool_;
+  int depth_ = 0;
+};
+
+// Folding and simplification of one tree, in place.
+class Folder {
+ public:
+  Folder(SymbolTable& symbols, Diagnostics& diag, NodePool& pool)
+      : sym_(symbols), diag_(diag), pool_(pool) {}
+  void fold_expression(ExprNode* root) { fold_node(root); }
+
+ private:
+  void fold_node(ExprNode* n);
+  void fold_call_arguments(SymbolIndex s, ExprNode* head);
+  bool fold_binary(ExprNode* n);  // true: process the node again
+  void make_constant(ExprNode* n, int v, uint16_t kind = OP_CONST_WORD);
+  void make_truth(ExprNode* n, bool v);
+  void replace_by_left(ExprNode* n);
+  [[noreturn]] void no_rule(uint16_t op);
+
+  SymbolTable& sym_;
+  Diagnostics& diag_;
+  NodePool& pool_;
+  int depth_ = 0;
+};
+
+}  // namespace ovik

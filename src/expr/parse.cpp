@@ -1,0 +1,403 @@
+// The expression parser: precedence by recursive descent, trees built in
+// place with push_down/pull_up, operand types unified level by level.
+#include "expr/expr.h"
+
+namespace ovik {
+
+namespace {
+
+struct DepthScope {
+  int& depth;
+  ~DepthScope() { --depth; }
+};
+
+bool is_multiplying(TokenCode t) {
+  return t == TOK_STAR || t == TOK_SLASH || t == TOK_DIV || t == TOK_MOD || t == TOK_AND ||
+         t == TOK_SHL || t == TOK_SHR;
+}
+bool is_adding(TokenCode t) { return t == TOK_PLUS || t == TOK_MINUS || t == TOK_OR || t == TOK_XOR; }
+bool is_relational(TokenCode t) { return t >= TOK_LT && t <= TOK_GE; }
+
+// The conversion that widens class `from` to `to`, 0 for none.
+uint16_t conversion_for(TypeCode to, TypeCode from) {
+  if (to & 0x30) {
+    if (from == CLASS_BYTE) return OP_BYTE_TO_WORD;
+    if (from == CLASS_BOOLEAN) return OP_BOOL_TO_WORD;
+    return 0;
+  }
+  switch (to) {
+    case CLASS_LONG:
+      if (from == CLASS_WORD) return OP_WORD_TO_LONG;
+      if (from == CLASS_BYTE) return OP_BYTE_TO_LONG;
+      if (from == CLASS_BOOLEAN) return OP_BOOL_TO_LONG;
+      return 0;
+    case CLASS_WORD:
+      if (from == CLASS_BYTE) return OP_BYTE_TO_WORD;
+      if (from == CLASS_BOOLEAN) return OP_BOOL_TO_WORD;
+      return 0;
+    case CLASS_BYTE:
+      return from == CLASS_BOOLEAN ? OP_BOOL_TO_BYTE : 0;
+    default:
+      return 0;
+  }
+}
+
+// A word constant is narrowed only when its value fits the narrower operand.
+bool fits_byte(int16_t value, bool is_signed) {
+  return is_signed ? (value >= -128 && value <= 127) : (value >= 0 && value <= 255);
+}
+
+}  // namespace
+
+void ExprParser::enter() {
+  if (++depth_ > kMaxExpressionDepth) diag_.fatal_error("expression too complex");
+}
+
+void ExprParser::check_frame_access(SymbolIndex s) {
+  if ((sym_.symbol_type(s) & TYPE_FRAME) && sym_.symbol_owner(s) != current_routine)
+    diag_.fatal_error("error: enclosing routine's frame not accessible");
+}
+
+// Wraps the operand in `slot` in the conversion `conv` (the operand moves
+// below the new node).
+static void wrap(NodePool& pool, ExprNode*& slot, uint16_t conv) {
+  ExprNode* c = pool.allocate();
+  c->op = conv;
+  c->left = slot;
+  slot = c;
+}
+
+TypeCode ExprParser::unify_operand_types(TypeCode l, TypeCode r, ExprNode* node) {
+  if (l == 0) return r;
+  if (r == 0) return l;
+  if ((l & TYPE_ROUTINE) || (r & TYPE_ROUTINE)) diag_.fatal_error("error: function/procedure unexpected");
+  TypeCode s = (l | r) & TYPE_SIGNED;
+  TypeCode lr = l & ~(TYPE_SIGNED | TYPE_FRAME) & 0xFF;
+  TypeCode rr = r & ~(TYPE_SIGNED | TYPE_FRAME) & 0xFF;
+  if (lr != rr) {
+    if (node->left && node->left->op == OP_CONST_WORD && rr < lr &&
+        fits_byte(node->left->value, r & TYPE_SIGNED)) {
+      node->left->op = OP_CONST_BYTE;
+      lr = CLASS_BYTE;
+    }
+    if (node->right && node->right->op == OP_CONST_WORD && rr > lr &&
+        fits_byte(node->right->value, l & TYPE_SIGNED)) {
+      node->right->op = OP_CONST_BYTE;
+      rr = CLASS_BYTE;
+    }
+  }
+  TypeCode m = lr > rr ? lr : rr;
+  // An operand already converted to the common class is not converted again.
+  for (int side = 0; side < 2; ++side) {
+    TypeCode have = side == 0 ? lr : rr;
+    ExprNode*& slot = side == 0 ? node->left : node->right;
+    if (have == m || !slot) continue;
+    uint16_t conv = conversion_for(m, have);
+    if (conv == 0) {
+      if (m & 0x30) return s | m;
+      continue;
+    }
+    if (slot->op != conv) wrap(pool_, slot, conv);
+  }
+  return s | m;
+}
+
+// expression = factor multiplying-tail adding-tail
+//              [ relational-operator factor multiplying-tail adding-tail ]
+TypeCode ExprParser::parse_expression(ExprNode* root) {
+  enter();
+  DepthScope guard{depth_};
+  *root = ExprNode{};
+  TypeCode t = parse_factor(root);
+
+  push_down(pool_, root);
+  TypeCode r = parse_multiplying_tail(t, root);
+  t = unify_operand_types(t, r, root);
+  if (root->op == OP_NONE) pull_up(pool_, root);
+
+  // The adding tail has unified its operands already; its type stands.
+  push_down(pool_, root);
+  r = parse_adding_tail(t, root);
+  if (r != 0) t = r;
+  if (root->op == OP_NONE) pull_up(pool_, root);
+
+  push_down(pool_, root);
+  r = parse_relational_tail(t, root);
+  if (r != 0) t = r;
+  if (root->op == OP_NONE) pull_up(pool_, root);
+  return t;
+}
+
+// multiplying-tail = { ( "*" | "/" | "div" | "mod" | "and" | "shl" | "shr" ) factor }
+TypeCode ExprParser::parse_multiplying_tail(TypeCode t, ExprNode* target) {
+  TokenCode op = tok_.current_token;
+  if (!is_multiplying(op)) return 0;
+  enter();
+  DepthScope guard{depth_};
+  target->op = op;
+  const TypeCode lc = size_class(t);
+  switch (op) {
+    case TOK_SHL:
+      if (lc == CLASS_BOOLEAN) diag_.report_error("SHL did not expect type BOOLEAN");
+      if (lc == CLASS_LONG) diag_.fatal_error("SHL did not expect type REAL");
+      break;
+    case TOK_SHR:
+      if (lc == CLASS_BOOLEAN) diag_.report_error("SHR did not expect type BOOLEAN");
+      if (lc == CLASS_LONG) diag_.fatal_error("SHR did not expect type REAL");
+      break;
+    case TOK_STAR:
+      if (lc == CLASS_BOOLEAN) diag_.report_error("* did not expect type BOOLEAN");
+      break;
+    case TOK_SLASH:
+      if (lc == CLASS_BOOLEAN) diag_.report_error("/ did not expect type BOOLEAN");
+      if (t != CLASS_LONG) t = unify_operand_types(t, CLASS_LONG, target);
+      break;
+    case TOK_DIV:
+      if (lc == CLASS_BOOLEAN) diag_.report_error("DIV did not expect type BOOLEAN");
+      if (lc == CLASS_LONG) diag_.fatal_error("DIV did not expect type REAL");
+      break;
+    case TOK_MOD:
+      if (lc == CLASS_BOOLEAN) diag_.report_error("MOD did not expect type BOOLEAN");
+      if (lc == CLASS_LONG) diag_.fatal_error("MOD did not expect type REAL");
+      break;
+    case TOK_AND:
+      if (lc != CLASS_BOOLEAN) target->op = OP_BIT_AND;
+      if (lc == CLASS_LONG) diag_.fatal_error("AND did not expect type REAL");
+      break;
+  }
+  target->value = tok_.token_value;
+  target->right = placeholder();
+  tok_.expect_token(op);
+
+  TypeCode tr = parse_factor(target->right);
+  const TypeCode rc = size_class(tr);
+  switch (op) {
+    case TOK_SHL:
+      if (rc == CLASS_BOOLEAN) diag_.report_error("SHL did not expect type BOOLEAN");
+      if (rc == CLASS_LONG) diag_.fatal_error("SHL did not expect type REAL");
+      break;
+    case TOK_SHR:
+      if (rc == CLASS_BOOLEAN) diag_.report_error("SHR did not expect type BOOLEAN");
+      if (rc == CLASS_LONG) diag_.fatal_error("SHR did not expect type REAL");
+      break;
+    case TOK_STAR:
+      if (rc == CLASS_BOOLEAN) diag_.report_error("* did not expect type BOOLEAN");
+      break;
+    case TOK_SLASH:
+      if (rc == CLASS_BOOLEAN) diag_.report_error("/ did not expect type BOOLEAN");
+      break;
+    case TOK_DIV:
+      if (rc == CLASS_BOOLEAN) diag_.report_error("DIV did not expect type BOOLEAN");
+      if (rc == CLASS_LONG) diag_.fatal_error("DIV did not expect type REAL");
+      break;
+    case TOK_MOD:
+      if (rc == CLASS_BOOLEAN) diag_.report_error("MOD did not expect type BOOLEAN");
+      if (rc == CLASS_LONG) diag_.fatal_error("MOD did not expect type REAL");
+      break;
+    case TOK_AND:
+      if (rc != CLASS_BOOLEAN) target->op = OP_BIT_AND;
+      if (rc == CLASS_LONG) diag_.fatal_error("AND did not expect type REAL");
+      break;
+  }
+
+  push_down(pool_, target);
+  TypeCode r = parse_multiplying_tail(t, target);
+  TypeCode result = unify_operand_types(tr, r, target);
+  if (target->op == OP_NONE) pull_up(pool_, target);
+  return result;
+}
+
+// adding-tail = { ( "+" | "-" | "or" | "xor" ) factor multiplying-tail }
+TypeCode ExprParser::parse_adding_tail(TypeCode t, ExprNode* target) {
+  TokenCode op = tok_.current_token;
+  if (!is_adding(op)) return 0;
+  enter();
+  DepthScope guard{depth_};
+  target->op = op;
+  if (op == TOK_OR || op == TOK_XOR) {
+    if (size_class(t) != CLASS_BOOLEAN) target->op = op == TOK_OR ? OP_BIT_OR : OP_BIT_XOR;
+    if (size_class(t) == CLASS_LONG)
+      diag_.report_error(op == TOK_OR ? "OR did not expect type REAL" : "XOR did not expect type REAL");
+  }
+  target->value = tok_.token_value;
+  target->right = placeholder();
+  tok_.expect_token(op);
+
+  ExprNode* right = target->right;
+  TypeCode tf = parse_factor(right);
+  push_down(pool_, right);
+  TypeCode tm = parse_multiplying_tail(0, right);
+  TypeCode tr = unify_operand_types(tf, tm, right);
+  if (right->op == OP_NONE) pull_up(pool_, right);
+
+  t = unify_operand_types(t, tr, target);
+
+  push_down(pool_, target);
+  TypeCode r = parse_adding_tail(t, target);
+  if (r != 0) t = r;
+  if (target->op == OP_NONE) pull_up(pool_, target);
+  return t;
+}
+
+// relational-tail = [ ( "<" | "<=" | "<>" | "=" | ">" | ">=" ) factor multiplying-tail adding-tail ]
+TypeCode ExprParser::parse_relational_tail(TypeCode t, ExprNode* target) {
+  TokenCode op = tok_.current_token;
+  if (!is_relational(op)) return t;
+  target->op = op;
+  target->value = tok_.token_value;
+  target->right = placeholder();
+  tok_.expect_token(op);
+
+  ExprNode* right = target->right;
+  TypeCode tf = parse_factor(right);
+  push_down(pool_, right);
+  TypeCode tm = parse_multiplying_tail(0, right);
+  TypeCode tr = unify_operand_types(tf, tm, right);
+  if (right->op == OP_NONE) pull_up(pool_, right);
+  push_down(pool_, right);
+  TypeCode ta = parse_adding_tail(tr, right);
+  if (ta != 0) tr = ta;
+  if (right->op == OP_NONE) pull_up(pool_, right);
+
+  unify_operand_types(t, tr, target);
+  return CLASS_BOOLEAN;
+}
+
+// factor = number | identifier [ "[" expression "]" | "(" arguments ")" ]
+//        | "(" expression ")" | ( "+" | "-" | "not" ) factor
+//        | ( "inp" | "inpw" | "chr" | "ord" | "wrd" ) "(" expression ")"
+TypeCode ExprParser::parse_factor(ExprNode* target) {
+  enter();
+  DepthScope guard{depth_};
+  TokenCode t = tok_.current_token;
+  switch (t) {
+    case TOKEN_NUMBER:
+      *target = ExprNode{OP_CONST_WORD, tok_.token_value, nullptr, nullptr};
+      tok_.expect_token(TOKEN_NUMBER);
+      return CLASS_WORD;
+    case TOKEN_IDENT: {
+      SymbolIndex s = static_cast<SymbolIndex>(tok_.token_value);
+      if (sym_.symbol_type(s) == 0) diag_.fatal_error("error: undefined symbol");
+      check_frame_access(s);
+      *target = ExprNode{OP_VAR, static_cast<int16_t>(s), placeholder(), nullptr};
+      tok_.expect_token(TOKEN_IDENT);
+      return parse_variable_access(s, target->left);
+    }
+    case TOK_LPAREN: {
+      tok_.expect_token(TOK_LPAREN);
+      TypeCode inner = parse_expression(target);
+      tok_.expect_token(TOK_RPAREN);
+      return inner;
+    }
+    case TOK_PLUS:
+      tok_.expect_token(TOK_PLUS);
+      return parse_factor(target);
+    case TOK_MINUS:
+      *target = ExprNode{OP_SUB, tok_.token_value, placeholder(), nullptr};
+      tok_.expect_token(TOK_MINUS);
+      return parse_factor(target->left);
+    case TOK_NOT: {
+      *target = ExprNode{OP_NOT, tok_.token_value, placeholder(), nullptr};
+      tok_.expect_token(TOK_NOT);
+      TypeCode operand = parse_factor(target->left);
+      if (size_class(operand) == CLASS_LONG) diag_.report_error("NOT did not expect type REAL");
+      return operand;
+    }
+    case TOK_INP:
+    case TOK_INPW: {
+      TypeCode k = sym_.symbol_type(static_cast<SymbolIndex>(tok_.token_value));
+      *target = ExprNode{t, tok_.token_value, placeholder(), nullptr};
+      tok_.expect_token(t);
+      tok_.expect_token(TOK_LPAREN);
+      parse_expression(target->left);
+      tok_.expect_token(TOK_RPAREN);
+      return k;
+    }
+    case TOK_CHR:
+    case TOK_ORD:
+    case TOK_WRD: {
+      // Each built-in gets a node of its own, so the conversion applies to the
+      // whole argument, whatever it is (element, call, operator).
+      *target = ExprNode{t, tok_.token_value, placeholder(), nullptr};
+      tok_.expect_token(t);
+      tok_.expect_token(TOK_LPAREN);
+      TypeCode arg = parse_expression(target->left);
+      tok_.expect_token(TOK_RPAREN);
+      if (t == TOK_CHR) return CLASS_BYTE;
+      return size_class(arg) == CLASS_WORD ? static_cast<TypeCode>(CLASS_WORD | (arg & TYPE_SIGNED))
+                                           : static_cast<TypeCode>(CLASS_WORD);
+    }
+    default:
+      tok_.syntax_error_expected("ID");
+  }
+}
+
+TypeCode ExprParser::parse_variable_access(SymbolIndex s, ExprNode* access) {
+  TypeCode ty = sym_.symbol_type(s);
+  if (tok_.current_token == TOK_LBRACKET) {
+    if (ty == 0) diag_.fatal_error("error: undefined symbol");
+    if (ty & TYPE_ROUTINE) diag_.fatal_error("error: function/procedure unexpected");
+    if (!(ty & TYPE_ARRAY)) diag_.fatal_error("error: expected array name");
+    *access = ExprNode{OP_INDEX, tok_.token_value, placeholder(), nullptr};
+    tok_.expect_token(TOK_LBRACKET);
+    parse_expression(access->left);
+    tok_.expect_token(TOK_RBRACKET);
+    return ty & ~TYPE_ARRAY;
+  }
+  if (tok_.current_token == TOK_LPAREN) {
+    if (!(ty & TYPE_ROUTINE)) diag_.fatal_error("error: expected function/procedure");
+    if (size_class(ty) == 0) diag_.fatal_error("error: expected function");
+    *access = ExprNode{OP_CALL, tok_.token_value, placeholder(), nullptr};
+    tok_.expect_token(TOK_LPAREN);
+    return parse_call_arguments(s, access->left);
+  }
+  *access = ExprNode{OP_NONE, tok_.token_value, nullptr, nullptr};
+  return ty;
+}
+
+TypeCode ExprParser::parse_call_arguments(SymbolIndex s, ExprNode* head) {
+  TypeCode ty = sym_.symbol_type(s);
+  if (tok_.current_token == TOK_RPAREN) {
+    diag_.to_stderr("error: expected %s but found %s\n", {"ID", ")"});
+    tok_.expect_token(TOK_RPAREN);
+    return ty;
+  }
+  if (!(ty & TYPE_ROUTINE)) diag_.fatal_error("error: expected function/procedure");
+  *head = ExprNode{OP_ARG, tok_.token_value, placeholder(), placeholder()};
+  TypeCode a = parse_expression(head->left);
+  TypeCode e = sym_.first_parameter_type(s);
+  TypeCode diff = e ^ a;
+  if (diff & ~TYPE_FRAME) {
+    if (size_class(e) < size_class(a) || (diff & ~(TYPE_FRAME | 7))) {
+      diag_.to_stdout("arg type expected %02X and arg type found %02X\n",
+                      {e & ~TYPE_FRAME, a & ~TYPE_FRAME});
+      diag_.report_error("error: expected different argument type");
+    } else {
+      diag_.to_stdout("doing type promotion\n", {});
+      // The argument as a whole is widened to the parameter's word (every
+      // parameter is one word, so a four-byte parameter takes a word).
+      TypeCode want = size_class(e) > CLASS_WORD ? static_cast<TypeCode>(CLASS_WORD) : size_class(e);
+      uint16_t conv = conversion_for(want, size_class(a));
+      if (conv != 0) wrap(pool_, head->left, conv);
+    }
+  }
+  parse_argument_tail(head->right);
+  if (head->right->op == OP_NONE) {
+    pool_.free_node(head->right);
+    head->right = nullptr;
+  }
+  tok_.expect_token(TOK_RPAREN);
+  return ty & ~TYPE_ROUTINE;
+}
+
+// argument-tail = { "," expression }
+void ExprParser::parse_argument_tail(ExprNode* node) {
+  while (tok_.current_token == TOK_COMMA) {
+    *node = ExprNode{OP_ARG, tok_.token_value, placeholder(), placeholder()};
+    tok_.expect_token(TOK_COMMA);
+    parse_expression(node->left);
+    node = node->right;
+  }
+}
+
+}  // namespace ovik

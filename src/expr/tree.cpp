@@ -1,0 +1,64 @@
+// Node pool and the two reshaping steps.
+#include "expr/expr.h"
+
+namespace ovik {
+
+namespace {
+constexpr size_t kChunk = 256;
+}
+
+ExprNode* NodePool::allocate() {
+  if (live_ >= kMaxLiveNodes) diag_.fatal_error("expression too complex");
+  if (free_.empty()) {
+    chunks_.push_back(std::make_unique<ExprNode[]>(kChunk));
+    ExprNode* chunk = chunks_.back().get();
+    for (size_t i = kChunk; i > 0; --i) free_.push_back(&chunk[i - 1]);
+  }
+  ExprNode* n = free_.back();
+  free_.pop_back();
+  *n = ExprNode{};
+  ++live_;
+  return n;
+}
+
+void NodePool::free_node(ExprNode* n) {
+  if (!n) return;
+  --live_;
+  free_.push_back(n);
+}
+
+void NodePool::free_tree(ExprNode* n) {
+  if (!n) return;
+  free_children(n);
+  free_node(n);
+}
+
+void NodePool::free_children(ExprNode* n) {
+  // An explicit stack: deep trees and long argument chains cost no recursion.
+  pending_.clear();
+  if (n->left) pending_.push_back(n->left);
+  if (n->right) pending_.push_back(n->right);
+  *n = ExprNode{};
+  while (!pending_.empty()) {
+    ExprNode* x = pending_.back();
+    pending_.pop_back();
+    if (x->left) pending_.push_back(x->left);
+    if (x->right) pending_.push_back(x->right);
+    free_node(x);
+  }
+}
+
+void push_down(NodePool& pool, ExprNode* target) {
+  if (target->op == OP_NONE) return;
+  ExprNode* n = pool.allocate();
+  *n = *target;
+  *target = ExprNode{OP_NONE, 0, n, nullptr};
+}
+
+void pull_up(NodePool& pool, ExprNode* target) {
+  ExprNode* child = target->left;
+  *target = *child;
+  pool.free_node(child);
+}
+
+}  // namespace ovik

@@ -1,0 +1,223 @@
+// Lexical analysis: token codes, the built-in keyword table, the symbol table
+// with its lexemes array and scope levels, and the tokenizer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/diagnostics.h"
+#include "common/textio.h"
+
+namespace ovik {
+
+using TokenCode = uint16_t;
+using TypeCode = uint16_t;
+using SymbolIndex = uint16_t;
+
+// Token codes. Codes below 128 are single characters; 158-235 come from the
+// keyword table. Bytes 80h-FFh outside the language become TOKEN_HIGH_BYTE
+// plus the byte, so they can never be taken for any other token.
+enum : TokenCode {
+  TOKEN_EOF = 128,
+  TOKEN_NUMBER = 130,
+  TOKEN_IDENT = 132,
+  TOK_SHL = 158,
+  TOK_SHR = 159,
+  TOK_LBRACKET = 160,
+  TOK_RBRACKET = 161,
+  TOK_LPAREN = 162,
+  TOK_RPAREN = 163,
+  TOK_STAR = 164,
+  TOK_PLUS = 165,
+  TOK_COMMA = 166,
+  TOK_MINUS = 167,
+  TOK_DOT = 168,
+  TOK_DOTDOT = 169,
+  TOK_SLASH = 170,
+  TOK_COLON = 171,
+  TOK_ASSIGN = 172,
+  TOK_SEMICOLON = 173,
+  TOK_LT = 174,
+  TOK_LE = 175,
+  TOK_NE = 176,
+  TOK_EQ = 177,
+  TOK_GT = 178,
+  TOK_GE = 179,
+  TOK_AND = 180,
+  TOK_ARRAY = 181,
+  TOK_BEGIN = 183,
+  TOK_BOOLEAN = 187,
+  TOK_BYTE = 188,
+  TOK_CHAR = 189,
+  TOK_CHR = 190,
+  TOK_CONST = 191,
+  TOK_DIV = 192,
+  TOK_DO = 193,
+  TOK_ELSE = 195,
+  TOK_END = 196,
+  TOK_FUNCTION = 198,
+  TOK_IF = 200,
+  TOK_IMPLEMENTATION = 201,
+  TOK_INP = 202,
+  TOK_INPW = 203,
+  TOK_INTEGER = 204,
+  TOK_INTERFACE = 205,
+  TOK_MOD = 207,
+  TOK_NOT = 208,
+  TOK_OF = 209,
+  TOK_OR = 210,
+  TOK_ORD = 211,
+  TOK_OUTP = 212,
+  TOK_OUTPW = 213,
+  TOK_PROCEDURE = 214,
+  TOK_PROGRAM = 215,
+  TOK_REAL = 216,
+  TOK_REPEAT = 217,
+  TOK_SINT = 221,
+  TOK_THEN = 223,
+  TOK_UNIT = 224,
+  TOK_UNTIL = 226,
+  TOK_USES = 227,
+  TOK_VAR = 228,
+  TOK_WHILE = 231,
+  TOK_WORD = 232,
+  TOK_WRD = 233,
+  TOK_XOR = 234,
+  TOK_ASM = 235,
+  TOKEN_HIGH_BYTE = 256,
+};
+
+// Type codes: low three bits are the size class.
+enum : TypeCode {
+  CLASS_BOOLEAN = 1,
+  CLASS_BYTE = 3,
+  CLASS_WORD = 4,
+  CLASS_LONG = 5,
+  TYPE_SIGNED = 0x08,
+  TYPE_ARRAY = 0x20,
+  TYPE_ROUTINE = 0x40,
+  TYPE_FRAME = 0x80,
+};
+constexpr TypeCode size_class(TypeCode t) { return t & 7; }
+
+struct KeywordEntry {
+  const char* spelling;
+  TokenCode code;
+  TypeCode type_class;
+};
+constexpr size_t kKeywordCount = 63;
+extern const std::array<KeywordEntry, kKeywordCount> keyword_table;
+
+// One table for every name, keywords first (indices 1-63). Scope levels are
+// contiguous index ranges stacked at the top of the table. Lookups go through
+// a hash chain per spelling that holds only live indices, newest first, so
+// they return exactly what a scan from the newest entry down would.
+class SymbolTable {
+ public:
+  static constexpr int kTableSize = 1024;
+  static constexpr int kLexemesSize = 16384;
+  static constexpr int kScopeLevels = 20;
+
+  explicit SymbolTable(Diagnostics& diag);  // preloads the keywords, opens level 1
+
+  SymbolIndex insert_symbol(TokenCode token, std::string_view spelling);
+  void enter_scope();
+  void leave_scope();
+  SymbolIndex newest_symbol() const { return scope_top_[scope_level_]; }
+  int scope_level() const { return scope_level_; }
+
+  SymbolIndex lookup_symbol(std::string_view spelling) const;
+  SymbolIndex lookup_local(std::string_view spelling) const;
+  SymbolIndex lookup_declaration(std::string_view spelling) const;
+  // The same three lookups as plain scans of the table (the reference the
+  // hashed lookups are tested against).
+  SymbolIndex scan_symbol(std::string_view spelling) const;
+  SymbolIndex scan_local(std::string_view spelling) const;
+  SymbolIndex scan_declaration(std::string_view spelling) const;
+
+  TypeCode symbol_type(SymbolIndex i) const { return symbols_[i].type; }
+  void set_symbol_type(SymbolIndex i, TypeCode t);
+  TokenCode symbol_token(SymbolIndex i) const { return symbols_[i].token; }
+  SymbolIndex symbol_owner(SymbolIndex i) const { return symbols_[i].owner; }
+  std::string_view spelling(SymbolIndex i) const;
+  void mark_parameter(SymbolIndex i) { symbols_[i].is_parameter = true; }
+  bool is_parameter(SymbolIndex i) const { return symbols_[i].is_parameter; }
+
+  void add_parameter(SymbolIndex routine, SymbolIndex parameter);
+  void finish_parameters(SymbolIndex routine);
+  TypeCode first_parameter_type(SymbolIndex routine) const;
+  const std::vector<TypeCode>* parameter_types(SymbolIndex routine) const;
+
+  // Output name: the spelling, then "@owner" for every enclosing routine.
+  // The text stays valid until the next call.
+  std::string_view symbol_name(SymbolIndex i);
+
+  // Spelling of a token code for messages: the keyword's, or "ID".
+  std::string_view token_spelling(TokenCode code) const;
+
+  int lexemes_used() const { return lexemes_used_; }
+
+ private:
+  struct Symbol {
+    uint32_t offset = 0;  // spelling in lexemes_
+    uint16_t length = 0;
+    TokenCode token = 0;
+    TypeCode type = 0;
+    SymbolIndex owner = 0;
+    SymbolIndex param_link = 0;
+    SymbolIndex hash_next = 0;
+    uint32_t hash = 0;
+    bool is_parameter = false;
+    bool has_param_list = false;
+    std::vector<TypeCode> param_types;
+  };
+  static constexpr uint32_t kBuckets = 2048;
+  static uint32_t hash_of(std::string_view s);
+  bool same(SymbolIndex i, std::string_view s) const { return spelling(i) == s; }
+
+  Diagnostics& diag_;
+  std::array<Symbol, kTableSize> symbols_;
+  std::array<char, kLexemesSize> lexemes_{};
+  int lexemes_used_ = 0;
+  std::array<SymbolIndex, kScopeLevels> scope_top_{};
+  int scope_level_ = 0;
+  std::array<SymbolIndex, kBuckets> buckets_{};
+  std::string name_buffer_;
+};
+
+// The tokenizer with the one token of look-ahead the parsers share.
+class Tokenizer {
+ public:
+  Tokenizer(SourceReader& source, SymbolTable& symbols, Diagnostics& diag);
+
+  TokenCode next_token();
+  // The rest of the current source line, line end included (any length).
+  std::string_view read_asm_line();
+  void reset_tokenizer() { line_number = 0; }
+
+  // Checks the look-ahead against `expected` and advances, or stops with
+  // "expected %s but found %s" and "syntax error".
+  void expect_token(TokenCode expected);
+  // The look-ahead mismatch lines with a fixed word for the expected side.
+  [[noreturn]] void syntax_error_expected(std::string_view expected_word);
+  void advance() { current_token = next_token(); }
+
+  TokenCode current_token = 0;
+  int16_t token_value = -1;
+  long line_number = 0;
+  bool declaration_mode = true;
+
+ private:
+  void skip_directive_line();
+
+  SourceReader& source_;
+  SymbolTable& symbols_;
+  Diagnostics& diag_;
+  bool first_call_ = true;
+  std::string line_buffer_;
+};
+
+}  // namespace ovik

@@ -1,0 +1,133 @@
+// The tokenizer: white space and directive lines, numbers, identifiers,
+// operator spellings, and the raw line reader behind `_asm`.
+#include "lexer/lexer.h"
+
+namespace ovik {
+
+namespace {
+
+constexpr int kMaxIdentifier = 255;
+
+bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+bool is_punctuation(int c) {
+  return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) ||
+         (c >= 0x5B && c <= 0x60 && c != '_') || (c >= 0x7B && c <= 0x7E);
+}
+
+}  // namespace
+
+Tokenizer::Tokenizer(SourceReader& source, SymbolTable& symbols, Diagnostics& diag)
+    : source_(source), symbols_(symbols), diag_(diag) {
+  line_buffer_.reserve(kMaxIdentifier + 1);
+  diag_.set_line_counter(&line_number);
+}
+
+void Tokenizer::skip_directive_line() {
+  // A directive line is skipped whole, however long it is.
+  int c;
+  do {
+    c = source_.get();
+  } while (c != '\n' && c != SourceReader::kEof);
+  ++line_number;
+}
+
+TokenCode Tokenizer::next_token() {
+  int c;
+  if (first_call_) {
+    first_call_ = false;
+    c = '\n';
+  } else {
+    c = source_.get();
+  }
+  for (;;) {
+    if (c == ' ' || c == '\t') {
+      c = source_.get();
+    } else if (c == '\n') {
+      ++line_number;
+      c = source_.get();
+      while (c == '#') {
+        skip_directive_line();
+        c = source_.get();
+      }
+    } else {
+      break;
+    }
+  }
+  token_value = -1;
+  if (c == SourceReader::kEof) return TOKEN_EOF;
+
+  if (is_digit(c)) {
+    unsigned value = 0;
+    while (is_digit(c)) {
+      value = (value * 10 + static_cast<unsigned>(c - '0')) & 0xFFFFu;
+      c = source_.get();
+    }
+    source_.unget(c);
+    token_value = static_cast<int16_t>(value);
+    return TOKEN_NUMBER;
+  }
+
+  if (is_letter(c)) {
+    line_buffer_.clear();
+    while (is_letter(c) || is_digit(c)) {
+      if (static_cast<int>(line_buffer_.size()) == kMaxIdentifier) diag_.fatal_error("compiler error");
+      line_buffer_ += static_cast<char>(c);
+      c = source_.get();
+    }
+    source_.unget(c);
+    SymbolIndex index;
+    if (declaration_mode) {
+      if (symbols_.lookup_local(line_buffer_) != 0) diag_.fatal_error("symbol redefinition");
+      index = symbols_.lookup_declaration(line_buffer_);
+    } else {
+      index = symbols_.lookup_symbol(line_buffer_);
+    }
+    if (index == 0) index = symbols_.insert_symbol(TOKEN_IDENT, line_buffer_);
+    token_value = static_cast<int16_t>(index);
+    return symbols_.symbol_token(index);
+  }
+
+  if (is_punctuation(c)) {
+    char two[2] = {static_cast<char>(c), 0};
+    int second = source_.get();
+    if (second != SourceReader::kEof && second < 0x80) {
+      two[1] = static_cast<char>(second);
+      if (SymbolIndex i = symbols_.lookup_symbol(std::string_view(two, 2)))
+        return symbols_.symbol_token(i);
+    }
+    source_.unget(second);
+    if (SymbolIndex i = symbols_.lookup_symbol(std::string_view(two, 1)))
+      return symbols_.symbol_token(i);
+    return static_cast<TokenCode>(c);
+  }
+
+  if (c >= 0x80) return static_cast<TokenCode>(TOKEN_HIGH_BYTE + c);
+  return static_cast<TokenCode>(c);
+}
+
+std::string_view Tokenizer::read_asm_line() {
+  ++line_number;
+  line_buffer_.clear();
+  for (int c = source_.get(); c != SourceReader::kEof; c = source_.get()) {
+    line_buffer_ += static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  return line_buffer_;
+}
+
+void Tokenizer::expect_token(TokenCode expected) {
+  if (current_token == expected) {
+    current_token = next_token();
+    return;
+  }
+  syntax_error_expected(symbols_.token_spelling(expected));
+}
+
+void Tokenizer::syntax_error_expected(std::string_view expected_word) {
+  diag_.to_stderr("error: expected %s but found %s\n",
+                  {expected_word, symbols_.token_spelling(current_token)});
+  diag_.fatal_error("syntax error");
+}
+
+}  // namespace ovik

@@ -1,0 +1,78 @@
+// The recursive-descent parser of everything but expressions: program and
+// unit structure with the output frame, declarations, routines, statements
+// and assignments. It writes the output while it parses.
+#pragma once
+
+#include <string>
+
+#include "codegen/codegen.h"
+
+namespace ovik {
+
+struct FrameOptions {
+  uint16_t rom_base = 0x2080;
+  uint16_t initial_sp = 0xFFFF;  // FFFFh: no stack-pointer load
+  bool optimize = false;
+};
+
+class Parser {
+ public:
+  Parser(Tokenizer& tok, SymbolTable& symbols, Diagnostics& diag, NodePool& pool, CodeGen& gen,
+         ExprParser& exprs, Folder& folder, const FrameOptions& options)
+      : tok_(tok), sym_(symbols), diag_(diag), pool_(pool), gen_(gen), exprs_(exprs), folder_(folder),
+        options_(options) {}
+
+  // source = [ unit-header ] main-part
+  void parse_unit_header();
+
+ private:
+  static constexpr int kMaxStatementDepth = 300;
+
+  // program.cpp
+  void parse_uses_list();
+  void parse_program_part();
+  void write_register_block();
+  // declarations.cpp
+  void parse_const_section();
+  int parse_var_section(TypeCode flags, int frame_size);
+  void parse_identifier_tail();
+  TypeCode parse_type_name();
+  TypeCode parse_type_denoter();
+  // routines.cpp
+  void parse_routine_headings();
+  void parse_routine_declarations();
+  void parse_parameter_list(SymbolIndex routine);
+  int parse_parameter_groups(SymbolIndex routine, int offset);
+  SymbolIndex parse_parameter_group(SymbolIndex routine, SymbolIndex* last);
+  void write_parameter_equates(SymbolIndex first, SymbolIndex last, int offset);
+  void set_current_routine(SymbolIndex r);
+  // statements.cpp
+  void parse_statement();
+  void parse_statement_tail();
+  void parse_statement_sequence();
+  TypeCode compile_expression(ExprNode* root, bool want_long = false);
+  void write_condition_test(bool long_form, long n);
+  void parse_if();
+  void parse_while();
+  void parse_repeat();
+  void parse_port_store(bool word);
+  void parse_asm();
+  void parse_assignment_or_call(SymbolIndex s);
+  void write_target_address(SymbolIndex s);
+
+  void write(std::string_view tmpl, std::initializer_list<FmtArg> args) { gen_.emit(tmpl, args); }
+
+  Tokenizer& tok_;
+  SymbolTable& sym_;
+  Diagnostics& diag_;
+  NodePool& pool_;
+  CodeGen& gen_;
+  ExprParser& exprs_;
+  Folder& folder_;
+  const FrameOptions& options_;
+  std::string include_text_;
+  int element_count_ = 0;
+  int statement_depth_ = 0;
+};
+
+}  // namespace ovik
