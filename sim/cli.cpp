@@ -1,0 +1,234 @@
+// The command line of ovik96-sim: options -> RunOptions, then load, run, dump.
+// Every stream is passed in, so tests drive the whole tool in-process.
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+
+#include "sim.h"
+
+namespace ovik96::sim {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: ovik96-sim [options] program.asm\n"
+    "  --port FIRST:LAST    declare a port window (repeatable)\n"
+    "  --in V,V,...         values for loads from port windows, in order (repeatable)\n"
+    "  --in-file FILE       more such values, read from FILE\n"
+    "  --sp ADDR            initial stack pointer (default 0400h)\n"
+    "  --steps N            stop after N instructions (default 100000000)\n"
+    "  --dump NAME[:W],...  print final values; W is byte, word or long\n"
+    "  --trace              print every executed instruction and what it changed\n"
+    "  --port-reads         also print a line for every load from a port window\n"
+    "  --count              print the number of executed instructions\n"
+    "  --help               print this text\n"
+    "Numbers are decimal, 0x-prefixed hexadecimal or h-suffixed hexadecimal.\n";
+
+// Decimal, 0x1F or 1Fh, with an optional leading minus.
+auto parse_number(std::string_view text, const std::string& what) -> std::int64_t {
+  std::string_view s = text;
+  bool negative = !s.empty() && s.front() == '-';
+  if (negative) s.remove_prefix(1);
+  int base = 10;
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    base = 16;
+    s.remove_prefix(2);
+  } else if (s.size() > 1 && (s.back() == 'h' || s.back() == 'H')) {
+    base = 16;
+    s.remove_suffix(1);
+  }
+  if (s.empty() || s.size() > 12) throw UsageError("bad number '" + std::string(text) + "' for " + what);
+  std::int64_t v = 0;
+  for (char c : s) {
+    auto uc = static_cast<unsigned char>(c);
+    int d = std::isdigit(uc) ? c - '0' : (base == 16 && std::isxdigit(uc)) ? std::tolower(uc) - 'a' + 10 : -1;
+    if (d < 0) throw UsageError("bad number '" + std::string(text) + "' for " + what);
+    v = v * base + d;
+  }
+  return negative ? -v : v;
+}
+
+auto parse_address(std::string_view text, const std::string& what) -> std::uint16_t {
+  std::int64_t v = parse_number(text, what);
+  if (v < 0 || v > 0xFFFF) throw UsageError(what + " '" + std::string(text) + "' is not an address 0-FFFFh");
+  return static_cast<std::uint16_t>(v);
+}
+
+auto split(std::string_view s, char sep) -> std::vector<std::string> {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t at = s.find(sep, start);
+    out.emplace_back(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) break;
+    start = at + 1;
+  }
+  return out;
+}
+
+void add_input(RunOptions& o, std::string_view text) {
+  std::int64_t v = parse_number(text, "a port input");
+  if (v < -32768 || v > 65535) throw UsageError("port input '" + std::string(text) + "' does not fit in a word");
+  o.inputs.push_back(static_cast<std::int32_t>(v));
+}
+
+// Values separated by blanks, commas or line ends; ';' starts a comment.
+void read_inputs(RunOptions& o, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw UsageError("cannot open input file '" + path + "'");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string word;
+  bool comment = false;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    char c = i < text.size() ? text[i] : '\n';
+    if (c == '\n') comment = false;
+    if (c == ';') comment = true;
+    bool separator = comment || c == ',' || std::isspace(static_cast<unsigned char>(c)) != 0;
+    if (!separator) {
+      word += c;
+    } else if (!word.empty()) {
+      add_input(o, word);
+      word.clear();
+    }
+  }
+}
+
+auto parse_dump(std::string_view item) -> DumpRequest {
+  DumpRequest r;
+  std::size_t colon = item.find(':');
+  r.name = std::string(item.substr(0, colon));
+  if (r.name.empty()) throw UsageError("--dump needs a name");
+  if (colon != std::string_view::npos) {
+    std::string_view w = item.substr(colon + 1);
+    r.has_width = true;
+    if (w == "byte") {
+      r.width = Width::Byte;
+    } else if (w == "word") {
+      r.width = Width::Word;
+    } else if (w == "long") {
+      r.width = Width::Long;
+    } else {
+      throw UsageError("--dump width '" + std::string(w) + "' is not byte, word or long");
+    }
+  }
+  return r;
+}
+
+struct Command {
+  RunOptions options;
+  std::vector<DumpRequest> dumps;
+  std::string file;
+  bool count = false;
+  bool help = false;
+};
+
+auto parse_args(const std::vector<std::string>& args) -> Command {
+  Command cmd;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::string value;
+    bool has_value = false;
+    if (arg.rfind("--", 0) == 0) {
+      std::size_t eq = arg.find('=');
+      if (eq != std::string::npos) {
+        value = arg.substr(eq + 1);
+        arg = arg.substr(0, eq);
+        has_value = true;
+      }
+    }
+    auto need = [&]() -> std::string {
+      if (has_value) return value;
+      if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+      return args[++i];
+    };
+    auto no_value = [&]() {
+      if (has_value) throw UsageError(arg + " takes no value");
+    };
+    if (arg == "--help" || arg == "-h") {
+      cmd.help = true;
+    } else if (arg == "--port") {
+      std::string v = need();
+      std::size_t colon = v.find(':');
+      PortWindow w;
+      w.first = parse_address(v.substr(0, colon), "--port");
+      w.last = colon == std::string::npos ? w.first : parse_address(v.substr(colon + 1), "--port");
+      cmd.options.ports.push_back(w);
+    } else if (arg == "--in") {
+      for (const std::string& item : split(need(), ',')) add_input(cmd.options, item);
+    } else if (arg == "--in-file") {
+      read_inputs(cmd.options, need());
+    } else if (arg == "--sp") {
+      cmd.options.initial_sp = parse_address(need(), "--sp");
+    } else if (arg == "--steps") {
+      std::string v = need();
+      std::int64_t n = parse_number(v, "--steps");
+      if (n < 0) throw UsageError("--steps must not be negative");
+      cmd.options.step_limit = static_cast<std::uint64_t>(n);
+    } else if (arg == "--dump") {
+      for (const std::string& item : split(need(), ',')) cmd.dumps.push_back(parse_dump(item));
+    } else if (arg == "--trace") {
+      no_value();
+      cmd.options.trace = true;
+    } else if (arg == "--port-reads") {
+      no_value();
+      cmd.options.show_port_reads = true;
+    } else if (arg == "--count") {
+      no_value();
+      cmd.count = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      throw UsageError("unknown option '" + arg + "'");
+    } else {
+      if (!cmd.file.empty()) throw UsageError("only one program file, please ('" + cmd.file + "' and '" + arg + "')");
+      cmd.file = arg;
+    }
+  }
+  if (!cmd.help && cmd.file.empty()) throw UsageError("no program file given");
+  return cmd;
+}
+
+}  // namespace
+
+auto run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) -> int {
+  try {
+    Command cmd;
+    try {
+      cmd = parse_args(args);
+    } catch (const UsageError& e) {
+      err << "ovik96-sim: " << e.what() << '\n' << kUsage;
+      return kExitUsage;
+    }
+    if (cmd.help) {
+      out << kUsage;
+      return kExitOk;
+    }
+    Program program = load_file(cmd.file);
+    Simulation sim(program, cmd.options);
+    sim.check_dump(cmd.dumps);
+    RunResult result = sim.run(out);
+    sim.dump(cmd.dumps, out);
+    if (cmd.count) out << "steps = " << result.steps << '\n';
+    switch (result.outcome) {
+      case Outcome::Finished:
+        return kExitOk;
+      case Outcome::Fault:
+        err << result.message << '\n';
+        return kExitFault;
+      case Outcome::StepLimit:
+        err << result.message << '\n';
+        return kExitStepLimit;
+    }
+    return kExitInternal;
+  } catch (const LoadError& e) {
+    err << e.what() << '\n';
+    return kExitLoadError;
+  } catch (const UsageError& e) {
+    err << "ovik96-sim: " << e.what() << '\n';
+    return kExitUsage;
+  } catch (const std::exception& e) {
+    err << "ovik96-sim: internal error: " << e.what() << '\n';
+    return kExitInternal;
+  }
+}
+
+}  // namespace ovik96::sim

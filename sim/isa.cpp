@@ -1,0 +1,138 @@
+// The instruction table: every mnemonic the simulator knows, its operand form,
+// its widths and its opcode length. The loader reads nothing else to decide how a
+// line is decoded.
+#include "isa.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+
+namespace ovik96::sim {
+namespace {
+
+constexpr auto u(AluOp o) { return static_cast<std::uint8_t>(o); }
+constexpr auto u(LoadOp o) { return static_cast<std::uint8_t>(o); }
+constexpr auto u(ShiftOp o) { return static_cast<std::uint8_t>(o); }
+constexpr auto u(UnaryOp o) { return static_cast<std::uint8_t>(o); }
+constexpr auto u(BranchOp o) { return static_cast<std::uint8_t>(o); }
+constexpr auto u(FlagOp o) { return static_cast<std::uint8_t>(o); }
+
+constexpr Width B = Width::Byte;
+constexpr Width W = Width::Word;
+constexpr Width L = Width::Long;
+
+// mnemonic, form, op, destination width, three-operand form, opcode bytes
+constexpr std::array kTable = {
+    InsnDef{"add", Form::Alu, u(AluOp::Add), W, true, 1},
+    InsnDef{"addb", Form::Alu, u(AluOp::Add), B, true, 1},
+    InsnDef{"addc", Form::Alu, u(AluOp::Addc), W, false, 1},
+    InsnDef{"addcb", Form::Alu, u(AluOp::Addc), B, false, 1},
+    InsnDef{"sub", Form::Alu, u(AluOp::Sub), W, true, 1},
+    InsnDef{"subb", Form::Alu, u(AluOp::Sub), B, true, 1},
+    InsnDef{"subc", Form::Alu, u(AluOp::Subc), W, false, 1},
+    InsnDef{"subcb", Form::Alu, u(AluOp::Subc), B, false, 1},
+    InsnDef{"cmp", Form::Alu, u(AluOp::Cmp), W, false, 1},
+    InsnDef{"cmpb", Form::Alu, u(AluOp::Cmp), B, false, 1},
+    InsnDef{"and", Form::Alu, u(AluOp::And), W, true, 1},
+    InsnDef{"andb", Form::Alu, u(AluOp::And), B, true, 1},
+    InsnDef{"or", Form::Alu, u(AluOp::Or), W, false, 1},
+    InsnDef{"orb", Form::Alu, u(AluOp::Or), B, false, 1},
+    InsnDef{"xor", Form::Alu, u(AluOp::Xor), W, false, 1},
+    InsnDef{"xorb", Form::Alu, u(AluOp::Xor), B, false, 1},
+    InsnDef{"ld", Form::Load, u(LoadOp::Ld), W, false, 1},
+    InsnDef{"ldb", Form::Load, u(LoadOp::Ld), B, false, 1},
+    InsnDef{"ldbze", Form::Load, u(LoadOp::Ldbze), W, false, 1},
+    InsnDef{"ldbse", Form::Load, u(LoadOp::Ldbse), W, false, 1},
+    InsnDef{"st", Form::Store, 0, W, false, 1},
+    InsnDef{"stb", Form::Store, 0, B, false, 1},
+    InsnDef{"mul", Form::Mul, 1, L, true, 2},
+    InsnDef{"mulu", Form::Mul, 0, L, true, 1},
+    InsnDef{"mulb", Form::Mul, 1, W, true, 2},
+    InsnDef{"mulub", Form::Mul, 0, W, true, 1},
+    InsnDef{"div", Form::Div, 1, L, false, 2},
+    InsnDef{"divu", Form::Div, 0, L, false, 1},
+    InsnDef{"divb", Form::Div, 1, W, false, 2},
+    InsnDef{"divub", Form::Div, 0, W, false, 1},
+    InsnDef{"shl", Form::Shift, u(ShiftOp::Shl), W, false, 1},
+    InsnDef{"shlb", Form::Shift, u(ShiftOp::Shl), B, false, 1},
+    InsnDef{"shll", Form::Shift, u(ShiftOp::Shl), L, false, 1},
+    InsnDef{"shr", Form::Shift, u(ShiftOp::Shr), W, false, 1},
+    InsnDef{"shrb", Form::Shift, u(ShiftOp::Shr), B, false, 1},
+    InsnDef{"shrl", Form::Shift, u(ShiftOp::Shr), L, false, 1},
+    InsnDef{"shra", Form::Shift, u(ShiftOp::Shra), W, false, 1},
+    InsnDef{"shrab", Form::Shift, u(ShiftOp::Shra), B, false, 1},
+    InsnDef{"shral", Form::Shift, u(ShiftOp::Shra), L, false, 1},
+    InsnDef{"not", Form::Unary, u(UnaryOp::Not), W, false, 1},
+    InsnDef{"notb", Form::Unary, u(UnaryOp::Not), B, false, 1},
+    InsnDef{"neg", Form::Unary, u(UnaryOp::Neg), W, false, 1},
+    InsnDef{"negb", Form::Unary, u(UnaryOp::Neg), B, false, 1},
+    InsnDef{"clr", Form::Unary, u(UnaryOp::Clr), W, false, 1},
+    InsnDef{"clrb", Form::Unary, u(UnaryOp::Clr), B, false, 1},
+    InsnDef{"inc", Form::Unary, u(UnaryOp::Inc), W, false, 1},
+    InsnDef{"incb", Form::Unary, u(UnaryOp::Inc), B, false, 1},
+    InsnDef{"dec", Form::Unary, u(UnaryOp::Dec), W, false, 1},
+    InsnDef{"decb", Form::Unary, u(UnaryOp::Dec), B, false, 1},
+    InsnDef{"ext", Form::Unary, u(UnaryOp::Ext), L, false, 1},
+    InsnDef{"extb", Form::Unary, u(UnaryOp::Ext), W, false, 1},
+    InsnDef{"push", Form::Push, 0, W, false, 1},
+    InsnDef{"pop", Form::Pop, 0, W, false, 1},
+    InsnDef{"ljmp", Form::Branch, u(BranchOp::Ljmp), W, false, 1},
+    InsnDef{"sjmp", Form::Branch, u(BranchOp::Sjmp), W, false, 1},
+    InsnDef{"lcall", Form::Branch, u(BranchOp::Lcall), W, false, 1},
+    InsnDef{"scall", Form::Branch, u(BranchOp::Scall), W, false, 1},
+    InsnDef{"ret", Form::Branch, u(BranchOp::Ret), W, false, 1},
+    InsnDef{"djnz", Form::Branch, u(BranchOp::Djnz), B, false, 1},
+    InsnDef{"je", Form::Branch, u(BranchOp::Je), W, false, 1},
+    InsnDef{"jne", Form::Branch, u(BranchOp::Jne), W, false, 1},
+    InsnDef{"jc", Form::Branch, u(BranchOp::Jc), W, false, 1},
+    InsnDef{"jnc", Form::Branch, u(BranchOp::Jnc), W, false, 1},
+    InsnDef{"jh", Form::Branch, u(BranchOp::Jh), W, false, 1},
+    InsnDef{"jnh", Form::Branch, u(BranchOp::Jnh), W, false, 1},
+    InsnDef{"jgt", Form::Branch, u(BranchOp::Jgt), W, false, 1},
+    InsnDef{"jle", Form::Branch, u(BranchOp::Jle), W, false, 1},
+    InsnDef{"jge", Form::Branch, u(BranchOp::Jge), W, false, 1},
+    InsnDef{"jlt", Form::Branch, u(BranchOp::Jlt), W, false, 1},
+    InsnDef{"jv", Form::Branch, u(BranchOp::Jv), W, false, 1},
+    InsnDef{"jnv", Form::Branch, u(BranchOp::Jnv), W, false, 1},
+    InsnDef{"jvt", Form::Branch, u(BranchOp::Jvt), W, false, 1},
+    InsnDef{"jnvt", Form::Branch, u(BranchOp::Jnvt), W, false, 1},
+    InsnDef{"clrc", Form::Flag, u(FlagOp::Clrc), W, false, 1},
+    InsnDef{"setc", Form::Flag, u(FlagOp::Setc), W, false, 1},
+    InsnDef{"clrvt", Form::Flag, u(FlagOp::Clrvt), W, false, 1},
+    InsnDef{"nop", Form::Flag, u(FlagOp::Nop), W, false, 1},
+};
+
+}  // namespace
+
+auto find_insn(std::string_view mnemonic) -> const InsnDef* {
+  if (mnemonic.size() > 8) return nullptr;
+  std::string lower;
+  for (char ch : mnemonic) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (const InsnDef& def : kTable) {
+    if (def.mnemonic == lower) return &def;
+  }
+  return nullptr;
+}
+
+auto source_width(const InsnDef& def) -> Width {
+  if (def.form == Form::Mul || def.form == Form::Div) {
+    return def.width == Width::Long ? Width::Word : Width::Byte;
+  }
+  if (def.form == Form::Load && def.op != static_cast<std::uint8_t>(LoadOp::Ld)) return Width::Byte;
+  return def.width;
+}
+
+auto branch_size(BranchOp op) -> std::uint8_t {
+  switch (op) {
+    case BranchOp::Ljmp:
+    case BranchOp::Lcall:
+    case BranchOp::Djnz:
+      return 3;
+    case BranchOp::Ret:
+      return 1;
+    default:
+      return 2;
+  }
+}
+
+}  // namespace ovik96::sim

@@ -1,0 +1,765 @@
+// The loader: reads the assembler text and its #INCLUDE files, lays out the
+// segments, resolves names and decodes every instruction into an Inst.
+//
+// Pass 1 reads every line once: it defines labels and EQUs, moves the location
+// counters of RSEG, DSEG and CSEG, and sizes each instruction. Pass 2 evaluates
+// the operands, checks them against the chip's rules and picks the handler.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include "isa.h"
+#include "machine.h"
+#include "text.h"
+
+namespace ovik96::sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMaxIncludeDepth = 32;
+constexpr int kMaxEquDepth = 256;
+
+auto hex(std::uint32_t value, int digits) -> std::string {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%0*X", digits, value);
+  return buf;
+}
+
+auto fits(std::int64_t v, Width w) -> bool {
+  switch (w) {
+    case Width::Byte: return v >= -128 && v <= 255;
+    case Width::Word: return v >= -32768 && v <= 65535;
+    case Width::Long: return false;
+  }
+  return false;
+}
+
+auto width_bytes(Width w) -> std::uint32_t { return static_cast<std::uint32_t>(w); }
+
+struct Sym {
+  bool is_label = false;
+  bool resolved = false;
+  bool evaluating = false;
+  std::int64_t value = 0;
+  Expr expr;
+  std::uint32_t line = 0;
+  Segment segment = Segment::Code;
+  bool has_storage = false;
+  Width width = Width::Word;
+  std::uint32_t count = 1;
+};
+
+// A line that pass 2 still has to finish: an instruction or initialised data.
+struct Pending {
+  std::uint32_t line = 0;
+  const InsnDef* def = nullptr;  // nullptr: DB/DW data
+  std::vector<Operand> ops;
+  std::uint32_t address = 0;
+  std::uint32_t size = 0;
+  Width data_width = Width::Word;
+};
+
+// A decoded source or memory operand.
+struct Src {
+  Mode mode = Mode::Direct;
+  std::uint16_t a = 0;
+  std::uint16_t disp = 0;
+  bool writes_zero = false;  // auto-increment of r0
+};
+
+class Loader {
+ public:
+  Loader() : data_(std::make_shared<ProgramData>()) {
+    data_->image.assign(0x10000, 0);
+    data_->index_of.assign(0x10000, -1);
+  }
+
+  auto load(const std::string& display, const fs::path& path, const std::string& text) -> Program {
+    std::vector<fs::path> stack;
+    bool ended = read_file(display, path, text, stack, 0);
+    if (!ended) {
+      throw LoadError(display + ": error: missing END line (the compilation may not have finished)");
+    }
+    check_overlaps();
+    pass2();
+    return Program(data_);
+  }
+
+ private:
+  [[noreturn]] void fail(std::uint32_t line, const std::string& message) {
+    throw LoadError(data_->where(line) + ": error: " + message);
+  }
+
+  auto read_file(const std::string& display, const fs::path& path, const std::string& text,
+                 std::vector<fs::path>& stack, int depth) -> bool {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(path, ec);
+    if (ec) canonical = path;
+    stack.push_back(canonical);
+    const auto file = static_cast<std::uint32_t>(data_->files.size());
+    data_->files.push_back(display);
+    bool ended = false;
+    std::uint32_t number = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+      std::size_t nl = text.find('\n', pos);
+      std::size_t stop = nl == std::string::npos ? text.size() : nl;
+      std::string_view raw(text.data() + pos, stop - pos);
+      pos = nl == std::string::npos ? text.size() : nl + 1;
+      ++number;
+      std::string_view body = trim(raw);
+      if (body.empty()) continue;
+      const auto line = static_cast<std::uint32_t>(data_->lines.size());
+      data_->lines.push_back({file, number, {}});
+      if (ended) {
+        if (trim(strip_comment(body)).empty()) continue;
+        fail(line, "text after END");
+      }
+      if (body[0] == '#') {
+        include(line, display, path, body, stack, depth);
+        continue;
+      }
+      ParsedLine pl;
+      try {
+        pl = parse_line(body);
+      } catch (const LineError& e) {
+        fail(line, e.message);
+      }
+      data_->lines[line].text = pl.statement;
+      ended = statement(line, pl);
+    }
+    stack.pop_back();
+    return ended;
+  }
+
+  // "#INCLUDE name": the file beside the including one, its name matched without
+  // regard to case when no file has exactly that name.
+  void include(std::uint32_t line, const std::string& display, const fs::path& path, std::string_view body,
+               std::vector<fs::path>& stack, int depth) {
+    std::string_view rest = trim(strip_comment(body.substr(1)));
+    std::size_t word_end = 0;
+    while (word_end < rest.size() && rest[word_end] != ' ' && rest[word_end] != '\t') ++word_end;
+    std::string directive = lower(rest.substr(0, word_end));
+    if (directive != "include") fail(line, "unknown directive '#" + std::string(rest.substr(0, word_end)) + "'");
+    std::string name(trim(rest.substr(word_end)));
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+    if (name.empty()) fail(line, "#INCLUDE needs a file name");
+    if (depth + 1 > kMaxIncludeDepth) fail(line, "includes nested more than " + std::to_string(kMaxIncludeDepth) + " deep");
+
+    fs::path wanted(name);
+    fs::path dir = path.parent_path() / wanted.parent_path();
+    fs::path found;
+    std::error_code ec;
+    if (fs::is_regular_file(path.parent_path() / wanted, ec)) {
+      found = wanted.filename();
+    } else {
+      std::vector<fs::path> matches;
+      std::string key = lower(wanted.filename().string());
+      try {
+        for (const auto& entry : fs::directory_iterator(dir.empty() ? fs::path(".") : dir)) {
+          if (lower(entry.path().filename().string()) == key && entry.is_regular_file()) {
+            matches.push_back(entry.path().filename());
+          }
+        }
+      } catch (const fs::filesystem_error&) {
+        matches.clear();
+      }
+      if (matches.empty()) fail(line, "cannot find include file '" + name + "'");
+      if (matches.size() > 1) {
+        std::sort(matches.begin(), matches.end());
+        std::string list;
+        for (const auto& m : matches) list += (list.empty() ? "" : ", ") + m.string();
+        fail(line, "include file name '" + name + "' is ambiguous: " + list);
+      }
+      found = matches.front();
+    }
+    fs::path target = path.parent_path() / wanted.parent_path() / found;
+    fs::path shown = fs::path(display).parent_path() / wanted.parent_path() / found;
+
+    fs::path canonical = fs::weakly_canonical(target, ec);
+    if (ec) canonical = target;
+    if (std::find(stack.begin(), stack.end(), canonical) != stack.end()) {
+      fail(line, "include cycle: '" + shown.generic_string() + "' is already being read");
+    }
+    std::ifstream in(target, std::ios::binary);
+    if (!in) fail(line, "cannot open include file '" + shown.generic_string() + "'");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    read_file(shown.generic_string(), target, text, stack, depth + 1);
+  }
+
+  // ---- names and values ----
+
+  auto symbol_value(const std::string& name, std::uint32_t line, bool strict, int depth)
+      -> std::optional<std::int64_t> {
+    auto it = syms_.find(name);
+    if (it == syms_.end()) {
+      if (strict) fail(line, "undefined name '" + name + "'");
+      return std::nullopt;
+    }
+    Sym& s = it->second;
+    if (s.resolved) return s.value;
+    if (s.evaluating) {
+      if (strict) fail(line, "circular EQU definition of '" + name + "'");
+      return std::nullopt;
+    }
+    if (depth > kMaxEquDepth) fail(line, "EQU definitions nested too deeply at '" + name + "'");
+    s.evaluating = true;
+    std::optional<std::int64_t> v = eval(s.expr, s.line, strict, depth + 1);
+    s.evaluating = false;
+    if (v) {
+      s.value = *v;
+      s.resolved = true;
+    }
+    return v;
+  }
+
+  auto eval(const Expr& e, std::uint32_t line, bool strict, int depth = 0) -> std::optional<std::int64_t> {
+    std::int64_t sum = 0;
+    for (const Term& t : e.terms) {
+      std::int64_t v = t.number;
+      if (t.is_name) {
+        std::optional<std::int64_t> sv = symbol_value(t.name, line, strict, depth);
+        if (!sv) return std::nullopt;
+        v = *sv;
+      }
+      sum += t.negative ? -v : v;
+    }
+    if (sum < -2147483647LL || sum > 2147483647LL) fail(line, "value of '" + e.text + "' is out of range");
+    return sum;
+  }
+
+  auto value(const Expr& e, std::uint32_t line) -> std::int64_t { return *eval(e, line, true); }
+
+  // A value that must be known where it is written (ORG, segment addresses, sizes).
+  auto value_now(const Expr& e, std::uint32_t line, const std::string& what) -> std::int64_t {
+    std::optional<std::int64_t> v = eval(e, line, false);
+    if (!v) {
+      eval(e, line, true);  // reports an undefined name
+      fail(line, what + " '" + e.text + "' must be defined before this line");
+    }
+    return *v;
+  }
+
+  void define_label(std::uint32_t line, const std::string& name) {
+    auto it = syms_.find(name);
+    if (it != syms_.end()) fail(line, "'" + name + "' is already defined at " + data_->where(it->second.line));
+    Sym s;
+    s.is_label = true;
+    s.resolved = true;
+    s.value = counters_[seg_index()];
+    s.segment = seg_;
+    s.line = line;
+    syms_.emplace(name, std::move(s));
+  }
+
+  void define_equ(std::uint32_t line, const std::string& name, const Expr& e) {
+    auto it = syms_.find(name);
+    if (it != syms_.end()) {
+      if (!it->second.is_label && it->second.expr.text == e.text) return;  // the same definition again
+      fail(line, "'" + name + "' is already defined at " + data_->where(it->second.line));
+    }
+    Sym s;
+    s.expr = e;
+    s.line = line;
+    syms_.emplace(name, std::move(s));
+    eval(e, line, false);  // resolve now when everything it names is known
+    symbol_value(name, line, false, 0);
+  }
+
+  // ---- pass 1 ----
+
+  auto seg_index() const -> std::size_t { return static_cast<std::size_t>(seg_); }
+
+  void place(std::uint32_t line, std::uint32_t size, bool is_code) {
+    std::uint32_t first = counters_[seg_index()];
+    std::uint32_t end = first + size;
+    if (end > 0x10000) fail(line, "storage runs past the end of memory (FFFFh)");
+    if (seg_ == Segment::Reg && end > 0x100) fail(line, "register segment runs past FFh");
+    if (seg_ != Segment::Reg && size > 0 && first < 0x100) {
+      fail(line, "storage at " + hex(first, 4) + "h lies in the register file; place it with RSEG");
+    }
+    if (size > 0) data_->placements.push_back({first, size, seg_, is_code, line});
+    counters_[seg_index()] = end;
+  }
+
+  auto count_operand(const ParsedLine& pl, std::uint32_t line) -> std::int64_t {
+    if (pl.operands.size() != 1 || pl.operands[0].kind != OperandKind::Direct) {
+      fail(line, lower(pl.keyword) + " takes one count");
+    }
+    std::int64_t n = value_now(pl.operands[0].value, line, "count");
+    if (n < 0 || n > 0x10000) fail(line, "count " + std::to_string(n) + " is out of range");
+    return n;
+  }
+
+  // One statement of pass 1. Returns true for END.
+  auto statement(std::uint32_t line, const ParsedLine& pl) -> bool {
+    std::string key = lower(pl.keyword);
+    if (!pl.equ_name.empty()) {
+      define_equ(line, pl.equ_name, pl.operands[0].value);
+      return false;
+    }
+    // Word storage starts at an even address, long storage at a multiple of 4;
+    // a label on the same line names the aligned address.
+    std::uint32_t align = key == "dsw" || key == "dw" ? 2 : key == "dsd" ? 4 : 1;
+    std::uint32_t& counter = counters_[seg_index()];
+    counter = (counter + align - 1) & ~(align - 1);
+    if (!pl.label.empty()) define_label(line, pl.label);
+    if (key.empty()) return false;
+
+    if (key == "rseg" || key == "dseg" || key == "cseg") {
+      seg_ = key == "rseg" ? Segment::Reg : key == "dseg" ? Segment::Data : Segment::Code;
+      if (pl.operands.size() > 1 || (!pl.operands.empty() && pl.operands[0].kind != OperandKind::Direct)) {
+        fail(line, key + " takes at most one address");
+      }
+      if (!pl.operands.empty()) {
+        std::int64_t a = value_now(pl.operands[0].value, line, "segment address");
+        if (a < 0 || a > 0xFFFF) fail(line, "segment address " + std::to_string(a) + " is out of range");
+        counters_[seg_index()] = static_cast<std::uint32_t>(a);
+        if (seg_ == Segment::Code && !origin_set_) {
+          data_->origin = static_cast<std::uint16_t>(a);
+          origin_set_ = true;
+        }
+      }
+    } else if (key == "org") {
+      if (pl.operands.size() != 1 || pl.operands[0].kind != OperandKind::Direct) fail(line, "ORG takes one address");
+      std::int64_t a = value_now(pl.operands[0].value, line, "ORG address");
+      if (a < 0 || a > 0xFFFF) fail(line, "ORG address " + std::to_string(a) + " is out of range");
+      counter = static_cast<std::uint32_t>(a);
+    } else if (key == "dsb" || key == "dsw" || key == "dsd") {
+      Width w = key == "dsb" ? Width::Byte : key == "dsw" ? Width::Word : Width::Long;
+      std::int64_t n = count_operand(pl, line);
+      place(line, static_cast<std::uint32_t>(n) * width_bytes(w), false);
+      note_storage(pl.label, w, static_cast<std::uint32_t>(n));
+    } else if (key == "db" || key == "dw") {
+      Width w = key == "db" ? Width::Byte : Width::Word;
+      if (pl.operands.empty()) fail(line, key + " needs at least one value");
+      for (const Operand& op : pl.operands) {
+        if (op.kind != OperandKind::Direct) fail(line, "'" + op.text + "' is not a value");
+      }
+      Pending p;
+      p.line = line;
+      p.ops = pl.operands;
+      p.address = counter;
+      p.size = static_cast<std::uint32_t>(pl.operands.size()) * width_bytes(w);
+      p.data_width = w;
+      place(line, p.size, false);
+      pending_.push_back(std::move(p));
+      note_storage(pl.label, w, static_cast<std::uint32_t>(pl.operands.size()));
+    } else if (key == "end") {
+      if (!pl.operands.empty()) fail(line, "END takes no operands");
+      return true;
+    } else if (const InsnDef* def = find_insn(key)) {
+      if (seg_ != Segment::Code) fail(line, "instruction outside the code segment (CSEG)");
+      Pending p;
+      p.line = line;
+      p.def = def;
+      p.ops = pl.operands;
+      p.address = counter;
+      p.size = instruction_size(*def, p.ops, line);
+      place(line, p.size, true);
+      data_->code.emplace_back();
+      data_->inst_address.push_back(static_cast<std::uint16_t>(p.address));
+      data_->inst_size.push_back(static_cast<std::uint8_t>(p.size));
+      data_->inst_line.push_back(line);
+      pending_.push_back(std::move(p));
+    } else {
+      fail(line, "unknown mnemonic or directive '" + pl.keyword + "'");
+    }
+    return false;
+  }
+
+  void note_storage(const std::string& label, Width w, std::uint32_t count) {
+    if (label.empty()) return;
+    Sym& s = syms_.at(label);
+    s.has_storage = true;
+    s.width = w;
+    s.count = count;
+  }
+
+  // Byte lengths: the opcode (two bytes for signed multiply and divide), one byte
+  // per register operand, and for the last operand: immediate 1 or 2 bytes by its
+  // width, indirect 1, short indexed 2 (a displacement known here within
+  // -128..127), long indexed 3. Shifts are 3 bytes, branches as branch_size.
+  auto instruction_size(const InsnDef& def, const std::vector<Operand>& ops, std::uint32_t line) -> std::uint32_t {
+    if (def.form == Form::Branch) return branch_size(static_cast<BranchOp>(def.op));
+    if (def.form == Form::Flag) return 1;
+    if (def.form == Form::Shift) return 3;
+    std::uint32_t size = def.opcode_bytes;
+    if (ops.empty()) return size;
+    size += static_cast<std::uint32_t>(ops.size() - 1);
+    const Operand& last = ops.back();
+    switch (last.kind) {
+      case OperandKind::Direct:
+      case OperandKind::Indirect:
+      case OperandKind::IndirectInc:
+        return size + 1;
+      case OperandKind::Immediate:
+        return size + (source_width(def) == Width::Byte ? 1 : 2);
+      case OperandKind::Indexed: {
+        std::optional<std::int64_t> d = eval(last.value, line, false);
+        if (d) {
+          auto s16 = static_cast<std::int16_t>(static_cast<std::uint16_t>(*d & 0xFFFF));
+          if (s16 >= -128 && s16 <= 127) return size + 2;
+        }
+        return size + 3;
+      }
+    }
+    return size;
+  }
+
+  void check_overlaps() {
+    std::vector<Placement> sorted = data_->placements;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Placement& a, const Placement& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+      const Placement& a = sorted[i - 1];
+      const Placement& b = sorted[i];
+      if (b.first < a.first + a.size) {
+        const Placement& later = a.line > b.line ? a : b;
+        const Placement& earlier = a.line > b.line ? b : a;
+        fail(later.line, "storage at " + hex(later.first, 4) + "h-" + hex(later.first + later.size - 1, 4) +
+                             "h overlaps " + data_->where(earlier.line) + " (" + hex(earlier.first, 4) + "h-" +
+                             hex(earlier.first + earlier.size - 1, 4) + "h)");
+      }
+      if (a.first + a.size > b.first + b.size) sorted[i] = a;  // keep the farthest end
+    }
+  }
+
+  // ---- pass 2 ----
+
+  void pass2() {
+    for (std::size_t i = 0; i < data_->code.size(); ++i) {
+      data_->index_of[data_->inst_address[i]] = static_cast<std::int32_t>(i);
+    }
+    std::size_t index = 0;
+    for (const Pending& p : pending_) {
+      if (p.def == nullptr) {
+        emit_data(p);
+      } else {
+        decode(p, index++);
+      }
+    }
+    for (auto& [name, s] : syms_) symbol_value(name, s.line, true, 0);
+    export_symbols();
+    std::int32_t entry = data_->index_of[data_->origin];
+    if (entry < 0) {
+      std::string shown = data_->files.empty() ? std::string("program") : data_->files.front();
+      throw LoadError(shown + ": error: no instruction at the code origin " + hex(data_->origin, 4) + "h");
+    }
+    data_->entry = entry;
+  }
+
+  void emit_data(const Pending& p) {
+    std::uint32_t at = p.address;
+    for (const Operand& op : p.ops) {
+      std::int64_t v = value(op.value, p.line);
+      if (!fits(v, p.data_width)) {
+        fail(p.line, "value " + std::to_string(v) + " does not fit in a " +
+                         (p.data_width == Width::Byte ? "byte" : "word"));
+      }
+      auto u = static_cast<std::uint32_t>(v);
+      data_->image[at++] = static_cast<std::uint8_t>(u);
+      if (p.data_width == Width::Word) data_->image[at++] = static_cast<std::uint8_t>(u >> 8);
+    }
+  }
+
+  void export_symbols() {
+    for (const auto& [name, s] : syms_) {
+      SymbolInfo info;
+      info.value = static_cast<std::int32_t>(s.value);
+      info.is_label = s.is_label;
+      info.segment = s.segment;
+      info.has_storage = s.has_storage;
+      info.width = s.width;
+      info.count = s.count;
+      info.line = s.line;
+      data_->symbols.emplace(name, info);
+    }
+    // Names of register-file words for the trace: the first RSEG label of each.
+    std::vector<std::uint32_t> best(128, 0xFFFFFFFF);
+    for (const auto& [name, s] : syms_) {
+      if (!s.is_label || s.segment != Segment::Reg || s.value < 0 || s.value > 0xFF || (s.value & 1)) continue;
+      auto w = static_cast<std::size_t>(s.value / 2);
+      if (s.line < best[w]) {
+        best[w] = s.line;
+        data_->word_names[w] = name;
+      }
+    }
+    for (std::size_t w = 0; w < 128; ++w) {
+      if (data_->word_names[w].empty()) data_->word_names[w] = "r" + hex(static_cast<std::uint32_t>(2 * w), 2) + "h";
+    }
+  }
+
+  // ---- operands ----
+
+  auto direct(const Operand& op, Width w, std::uint32_t line, const char* role) -> std::uint16_t {
+    if (op.kind != OperandKind::Direct) {
+      fail(line, std::string(role) + " must be a register (a direct operand), not '" + op.text + "'");
+    }
+    std::int64_t a = value(op.value, line);
+    if (a < 0 || a > 0xFF) {
+      fail(line, "direct operand '" + op.text + "' is at " + hex(static_cast<std::uint32_t>(a) & 0xFFFF, 4) +
+                     "h, above FFh (memory is addressed as " + op.text + "[r0])");
+    }
+    if (w == Width::Word && (a & 1)) {
+      fail(line, "word operand '" + op.text + "' is at odd address " + hex(static_cast<std::uint32_t>(a), 2) + "h");
+    }
+    if (w == Width::Long && (a & 3)) {
+      fail(line, "long operand '" + op.text + "' is at " + hex(static_cast<std::uint32_t>(a), 2) +
+                     "h, not a multiple of 4");
+    }
+    return static_cast<std::uint16_t>(a);
+  }
+
+  auto pointer(const Operand& op, std::uint32_t line) -> std::uint16_t {
+    Operand reg;
+    reg.value = op.reg;
+    reg.text = op.reg.text;
+    return direct(reg, Width::Word, line, "the pointer register");
+  }
+
+  auto source(const Operand& op, Width w, std::uint32_t line) -> Src {
+    Src s;
+    switch (op.kind) {
+      case OperandKind::Direct:
+        s.mode = Mode::Direct;
+        s.a = direct(op, w, line, "the operand");
+        break;
+      case OperandKind::Immediate: {
+        if (w == Width::Long) fail(line, "there is no long immediate operand");
+        std::int64_t v = value(op.value, line);
+        if (!fits(v, w)) {
+          fail(line, "immediate '" + op.text + "' (" + std::to_string(v) + ") does not fit in a " +
+                         (w == Width::Byte ? "byte" : "word"));
+        }
+        s.mode = Mode::Immediate;
+        s.a = static_cast<std::uint16_t>(static_cast<std::uint32_t>(v) & (w == Width::Byte ? 0xFFu : 0xFFFFu));
+        break;
+      }
+      case OperandKind::Indirect:
+      case OperandKind::IndirectInc:
+        s.mode = op.kind == OperandKind::Indirect ? Mode::Indirect : Mode::IndirectInc;
+        s.a = pointer(op, line);
+        s.writes_zero = s.mode == Mode::IndirectInc && s.a < 2;
+        break;
+      case OperandKind::Indexed: {
+        s.a = pointer(op, line);
+        s.disp = static_cast<std::uint16_t>(static_cast<std::uint64_t>(value(op.value, line)) & 0xFFFF);
+        s.mode = s.a == 0 ? Mode::Absolute : Mode::Indexed;
+        if (s.mode == Mode::Absolute && w == Width::Word && (s.disp & 1)) {
+          fail(line, "word operand '" + op.text + "' is at odd address " + hex(s.disp, 4) + "h");
+        }
+        break;
+      }
+    }
+    if (w == Width::Long && s.mode != Mode::Direct) fail(line, "a long operand must be a register");
+    return s;
+  }
+
+  auto memory_dest(const Operand& op, Width w, std::uint32_t line) -> Src {
+    if (op.kind == OperandKind::Immediate) fail(line, "cannot store into the immediate '" + op.text + "'");
+    Src s = source(op, w, line);
+    if (s.mode == Mode::Direct && s.a < 2) s.writes_zero = true;
+    return s;
+  }
+
+  void expect_operands(const Pending& p, std::size_t n, bool or_three = false) {
+    if (p.ops.size() == n || (or_three && p.ops.size() == 3)) return;
+    std::string want = or_three ? std::to_string(n) + " or 3 operands" : n == 1 ? "1 operand" : std::to_string(n) + " operands";
+    fail(p.line, "'" + std::string(p.def->mnemonic) + "' takes " + want + ", not " + std::to_string(p.ops.size()));
+  }
+
+  auto target(const Pending& p, const Operand& op, int bits) -> std::int32_t {
+    if (op.kind != OperandKind::Direct) fail(p.line, "jump target must be a label, not '" + op.text + "'");
+    std::int64_t a = value(op.value, p.line);
+    if (a < 0 || a > 0xFFFF) fail(p.line, "jump target '" + op.text + "' is outside memory");
+    std::int32_t index = data_->index_of[static_cast<std::size_t>(a)];
+    if (index < 0) {
+      fail(p.line, "jump target '" + op.text + "' at " + hex(static_cast<std::uint32_t>(a), 4) +
+                       "h is not an instruction");
+    }
+    if (bits != 16) {
+      std::int64_t disp = a - static_cast<std::int64_t>(p.address + p.size);
+      std::int64_t limit = std::int64_t{1} << (bits - 1);
+      if (disp < -limit || disp >= limit) {
+        fail(p.line, "jump to '" + op.text + "' is out of range: displacement " + std::to_string(disp) +
+                         " bytes, the limit is " + std::to_string(-limit) + ".." + std::to_string(limit - 1));
+      }
+    }
+    return index;
+  }
+
+  void decode(const Pending& p, std::size_t index) {
+    const InsnDef& def = *p.def;
+    Inst in;
+    bool guard = false;
+    Width w = def.width;
+    Width sw = source_width(def);
+    const auto& ops = p.ops;
+    switch (def.form) {
+      case Form::Alu: {
+        expect_operands(p, 2, def.three);
+        auto op = static_cast<AluOp>(def.op);
+        in.d = direct(ops[0], w, p.line, "the destination");
+        bool three = ops.size() == 3;
+        if (three) in.s1 = direct(ops[1], w, p.line, "the first source");
+        Src s = source(ops.back(), w, p.line);
+        in.a = s.a;
+        in.disp = s.disp;
+        in.fn = alu_handler(op, w, s.mode, three);
+        guard = (op != AluOp::Cmp && in.d < 2) || s.writes_zero;
+        break;
+      }
+      case Form::Load: {
+        expect_operands(p, 2);
+        in.d = direct(ops[0], w, p.line, "the destination");
+        Src s = source(ops[1], sw, p.line);
+        in.a = s.a;
+        in.disp = s.disp;
+        in.fn = load_handler(static_cast<LoadOp>(def.op), w, s.mode);
+        guard = in.d < 2 || s.writes_zero;
+        break;
+      }
+      case Form::Store: {
+        expect_operands(p, 2);
+        in.d = direct(ops[0], w, p.line, "the stored register");
+        Src s = memory_dest(ops[1], w, p.line);
+        in.a = s.a;
+        in.disp = s.disp;
+        in.fn = store_handler(w, s.mode);
+        guard = s.writes_zero;
+        break;
+      }
+      case Form::Mul: {
+        expect_operands(p, 2, def.three);
+        in.d = direct(ops[0], w, p.line, "the product");
+        bool three = ops.size() == 3;
+        if (three) in.s1 = direct(ops[1], sw, p.line, "the first factor");
+        Src s = source(ops.back(), sw, p.line);
+        in.a = s.a;
+        in.disp = s.disp;
+        in.fn = mul_handler(def.op == 1, w, s.mode, three);
+        guard = in.d < 2 || s.writes_zero;
+        break;
+      }
+      case Form::Div: {
+        expect_operands(p, 2);
+        in.d = direct(ops[0], w, p.line, "the dividend");
+        Src s = source(ops[1], sw, p.line);
+        in.a = s.a;
+        in.disp = s.disp;
+        in.fn = div_handler(def.op == 1, w, s.mode);
+        guard = in.d < 2 || s.writes_zero;
+        break;
+      }
+      case Form::Shift: {
+        expect_operands(p, 2);
+        in.d = direct(ops[0], w, p.line, "the shifted operand");
+        const Operand& count = ops[1];
+        bool reg = false;
+        if (count.kind == OperandKind::Immediate) {
+          std::int64_t n = value(count.value, p.line);
+          if (n < 0 || n > 15) fail(p.line, "shift count '" + count.text + "' is not within 0-15");
+          in.a = static_cast<std::uint16_t>(n);
+        } else if (count.kind == OperandKind::Direct) {
+          in.a = direct(count, Width::Byte, p.line, "the shift count");
+          reg = true;
+        } else {
+          fail(p.line, "shift count must be an immediate 0-15 or a byte register, not '" + count.text + "'");
+        }
+        in.fn = shift_handler(static_cast<ShiftOp>(def.op), w, reg);
+        guard = in.d < 2;
+        break;
+      }
+      case Form::Unary: {
+        expect_operands(p, 1);
+        in.d = direct(ops[0], w, p.line, "the operand");
+        in.fn = unary_handler(static_cast<UnaryOp>(def.op), w);
+        guard = in.d < 2;
+        break;
+      }
+      case Form::Push: {
+        expect_operands(p, 1);
+        Src s = source(ops[0], Width::Word, p.line);
+        in.a = s.a;
+        in.disp = s.disp;
+        in.fn = push_handler(s.mode);
+        guard = s.writes_zero;
+        break;
+      }
+      case Form::Pop: {
+        expect_operands(p, 1);
+        Src s = memory_dest(ops[0], Width::Word, p.line);
+        in.a = s.a;
+        in.disp = s.disp;
+        in.fn = pop_handler(s.mode);
+        guard = s.writes_zero;
+        break;
+      }
+      case Form::Branch: {
+        auto op = static_cast<BranchOp>(def.op);
+        if (op == BranchOp::Ret) {
+          expect_operands(p, 0);
+        } else if (op == BranchOp::Djnz) {
+          expect_operands(p, 2);
+          in.d = direct(ops[0], Width::Byte, p.line, "the counter");
+          in.target = target(p, ops[1], 8);
+          guard = in.d < 2;
+        } else {
+          expect_operands(p, 1);
+          int bits = op == BranchOp::Ljmp || op == BranchOp::Lcall ? 16
+                     : op == BranchOp::Sjmp || op == BranchOp::Scall ? 11
+                                                                      : 8;
+          in.target = target(p, ops[0], bits);
+          in.a = static_cast<std::uint16_t>((p.address + p.size) & 0xFFFF);  // return address of a call
+        }
+        in.fn = branch_handler(op);
+        break;
+      }
+      case Form::Flag:
+        expect_operands(p, 0);
+        in.fn = flag_handler(static_cast<FlagOp>(def.op));
+        break;
+    }
+    if (in.fn == nullptr) fail(p.line, "internal error: no handler for '" + std::string(def.mnemonic) + "'");
+    if (guard) {
+      in.inner = in.fn;
+      in.fn = zero_guard_handler();
+    }
+    std::uint32_t after = p.address + p.size;
+    in.next = after <= 0xFFFF ? data_->index_of[after] : kFellOff;
+    if (in.next < 0) in.next = kFellOff;
+    data_->code[index] = in;
+  }
+
+  std::shared_ptr<ProgramData> data_;
+  std::unordered_map<std::string, Sym> syms_;
+  std::vector<Pending> pending_;
+  Segment seg_ = Segment::Code;
+  std::array<std::uint32_t, 3> counters_{0x0000, 0x0400, 0x2080};
+  bool origin_set_ = false;
+};
+
+}  // namespace
+
+auto load_text(std::string_view text, const std::string& name) -> Program {
+  Loader loader;
+  return loader.load(name, fs::path(name), std::string(text));
+}
+
+auto load_file(const std::string& path) -> Program {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) throw LoadError(path + ": error: cannot open file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw LoadError(path + ": error: cannot open file");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Loader loader;
+  return loader.load(path, fs::path(path), text);
+}
+
+}  // namespace ovik96::sim

@@ -1,0 +1,122 @@
+// Program and Simulation: one loaded program, one run of it, and the final
+// values a run leaves behind.
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+
+#include "machine.h"
+
+namespace ovik96::sim {
+namespace {
+
+auto hex(std::uint32_t value, int digits) -> std::string {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%0*X", digits, value);
+  return buf;
+}
+
+}  // namespace
+
+auto ProgramData::where(std::uint32_t line) const -> std::string {
+  const SourceLine& l = lines.at(line);
+  return files.at(l.file) + ":" + std::to_string(l.number);
+}
+
+Program::Program(std::shared_ptr<const ProgramData> data) : data_(std::move(data)) {}
+
+auto Program::address_of(std::string_view name) const -> std::int32_t {
+  auto it = data_->symbols.find(std::string(name));
+  return it == data_->symbols.end() ? -1 : it->second.value;
+}
+
+auto Program::instruction_count() const -> std::size_t { return data_->code.size(); }
+
+Simulation::Simulation(const Program& program, RunOptions options)
+    : program_(program), options_(std::move(options)), machine_(std::make_unique<Machine>()) {
+  const ProgramData& p = program_.data();
+  Machine& m = *machine_;
+  m.program = &p;
+  std::copy(p.image.begin(), p.image.end(), m.mem.begin());
+  for (const Placement& pl : p.placements) {
+    std::uint8_t bit = pl.is_code ? kAttrCode : pl.segment == Segment::Code ? kAttrRom : 0;
+    for (std::uint32_t a = pl.first; a < pl.first + pl.size; ++a) m.attr[a] |= bit;
+  }
+  m.attr[0] |= kAttrZero;
+  m.attr[1] |= kAttrZero;
+  m.mem[0] = m.mem[1] = 0;
+  for (const PortWindow& w : options_.ports) {
+    if (w.first > w.last) throw UsageError("port window " + hex(w.first, 4) + "h:" + hex(w.last, 4) + "h is empty");
+    if (w.first < 0x100) {
+      throw UsageError("port window " + hex(w.first, 4) + "h:" + hex(w.last, 4) +
+                       "h reaches into the register file (00h-FFh)");
+    }
+    for (const Placement& pl : p.placements) {
+      if (w.first < pl.first + pl.size && pl.first <= w.last) {
+        throw UsageError("port window " + hex(w.first, 4) + "h:" + hex(w.last, 4) + "h overlaps the storage of " +
+                         p.where(pl.line));
+      }
+    }
+    for (std::uint32_t a = w.first; a <= w.last; ++a) m.attr[a] |= kAttrPort;
+  }
+  m.mem[kSpAddress] = static_cast<std::uint8_t>(options_.initial_sp);
+  m.mem[kSpAddress + 1] = static_cast<std::uint8_t>(options_.initial_sp >> 8);
+  m.inputs = &options_.inputs;
+  m.show_port_reads = options_.show_port_reads;
+  m.tracing = options_.trace;
+  if (m.tracing) {
+    for (std::uint32_t a = 0x100; a < 0x10000; ++a) m.attr[a] |= kAttrTrace;
+  }
+}
+
+Simulation::~Simulation() = default;
+
+auto Simulation::run(std::ostream& out) -> RunResult {
+  if (ran_) throw UsageError("a Simulation runs only once");
+  ran_ = true;
+  machine_->out = &out;
+  return execute(*machine_, options_.step_limit, out);
+}
+
+auto Simulation::read(std::uint16_t address, Width width) const -> std::uint32_t {
+  std::uint32_t v = 0;
+  for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(width); ++i) {
+    v |= static_cast<std::uint32_t>(machine_->mem[(address + i) & 0xFFFF]) << (8 * i);
+  }
+  return v;
+}
+
+auto Simulation::flags() const -> Flags {
+  const Machine& m = *machine_;
+  return Flags{m.z, m.n, m.c, m.v, m.vt};
+}
+
+void Simulation::check_dump(const std::vector<DumpRequest>& requests) const {
+  const ProgramData& p = program_.data();
+  for (const DumpRequest& r : requests) {
+    auto it = p.symbols.find(r.name);
+    if (it == p.symbols.end()) throw UsageError("--dump: the program defines no name '" + r.name + "'");
+    if (!r.has_width && !it->second.has_storage) {
+      throw UsageError("--dump: '" + r.name + "' has no storage directive of its own; give a width, as in " +
+                       r.name + ":byte, " + r.name + ":word or " + r.name + ":long");
+    }
+  }
+}
+
+void Simulation::dump(const std::vector<DumpRequest>& requests, std::ostream& out) const {
+  check_dump(requests);
+  const ProgramData& p = program_.data();
+  for (const DumpRequest& r : requests) {
+    const SymbolInfo& s = p.symbols.at(r.name);
+    Width w = r.has_width ? r.width : s.width;
+    std::uint32_t count = r.has_width ? 1 : s.count;
+    auto bytes = static_cast<std::uint32_t>(w);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      auto address = static_cast<std::uint16_t>((static_cast<std::uint32_t>(s.value) + i * bytes) & 0xFFFF);
+      std::uint32_t v = read(address, w);
+      std::string name = count == 1 ? r.name : r.name + "[" + std::to_string(i) + "]";
+      out << name << " = " << v << " (" << hex(v, static_cast<int>(2 * bytes)) << "h)\n";
+    }
+  }
+}
+
+}  // namespace ovik96::sim

@@ -1,0 +1,148 @@
+// ovik96-sim: runs the MCS-96 assembler text that the compiler writes, on the host.
+//
+// This header is the whole interface of the simulator subsystem:
+//   load_file / load_text   assembler text -> Program (or LoadError)
+//   Simulation              one run of a Program: 64 KiB of memory, the register file,
+//                           the PSW, the port windows and the inputs they consume
+//   run_cli                 the command line of ovik96-sim, with its streams injected
+// Nothing here touches global state; a test can load and run many programs in one
+// process.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ovik96::sim {
+
+// Base of every error the simulator reports by exception.
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The assembler text cannot be loaded. what() reads "file:line: error: message"
+// (or "file: error: message" when no line is involved).
+class LoadError : public Error {
+ public:
+  using Error::Error;
+};
+
+// The run options do not fit the program (a port window over storage, an unknown
+// name to dump) or cannot be read.
+class UsageError : public Error {
+ public:
+  using Error::Error;
+};
+
+struct ProgramData;
+
+// A loaded program: every line parsed once, every instruction decoded. Cheap to
+// copy (the decoded form is shared and never changes).
+class Program {
+ public:
+  explicit Program(std::shared_ptr<const ProgramData> data);
+  auto data() const -> const ProgramData& { return *data_; }
+  // Address of a label or EQU name, if the program defines it.
+  auto address_of(std::string_view name) const -> std::int32_t;  // -1 if unknown
+  auto instruction_count() const -> std::size_t;
+
+ private:
+  std::shared_ptr<const ProgramData> data_;
+};
+
+// Reads `path` and the files it includes. Throws LoadError.
+auto load_file(const std::string& path) -> Program;
+
+// Loads assembler text held in memory. `name` is used in messages, and #INCLUDE
+// files are looked up in the folder of `name` (the current folder if it has none).
+auto load_text(std::string_view text, const std::string& name) -> Program;
+
+// Addresses first..last (inclusive) are a memory-mapped port window.
+struct PortWindow {
+  std::uint16_t first = 0;
+  std::uint16_t last = 0;
+};
+
+struct RunOptions {
+  std::vector<PortWindow> ports;
+  std::vector<std::int32_t> inputs;      // consumed in order by loads from a window
+  std::uint16_t initial_sp = 0x0400;     // the stack grows down from here
+  std::uint64_t step_limit = 100'000'000;
+  bool trace = false;                    // one line per executed instruction
+  bool show_port_reads = false;          // also print a line for each port load
+};
+
+enum class Outcome {
+  Finished,   // _main returned at call depth 0
+  Fault,      // a runtime fault stopped the run
+  StepLimit,  // the step limit was reached first
+};
+
+struct RunResult {
+  Outcome outcome = Outcome::Finished;
+  std::uint64_t steps = 0;   // instructions executed
+  std::string message;       // empty when Finished; "file:line: runtime fault: ..." otherwise
+};
+
+struct Flags {
+  bool z = false, n = false, c = false, v = false, vt = false;
+  friend auto operator==(const Flags&, const Flags&) -> bool = default;
+};
+
+enum class Width : std::uint8_t { Byte = 1, Word = 2, Long = 4 };
+
+// One final value to print: a name and, optionally, the width to read it with.
+struct DumpRequest {
+  std::string name;
+  bool has_width = false;
+  Width width = Width::Word;
+};
+
+struct Machine;
+
+// One run of a program. Construct, run once, then inspect.
+class Simulation {
+ public:
+  // Throws UsageError when a port window overlaps storage the program places.
+  Simulation(const Program& program, RunOptions options);
+  ~Simulation();
+  Simulation(const Simulation&) = delete;
+  auto operator=(const Simulation&) -> Simulation& = delete;
+
+  // Runs from the code origin. Port lines and trace lines go to `out`.
+  auto run(std::ostream& out) -> RunResult;
+
+  // Little-endian read of the current memory (the zero register reads 0).
+  auto read(std::uint16_t address, Width width) const -> std::uint32_t;
+  auto flags() const -> Flags;
+
+  // Prints "name = value (hex)" lines; throws UsageError for an unknown name or
+  // an EQU name given without a width.
+  void dump(const std::vector<DumpRequest>& requests, std::ostream& out) const;
+  // The checks of dump() alone, so that a bad request is found before the run.
+  void check_dump(const std::vector<DumpRequest>& requests) const;
+
+ private:
+  Program program_;
+  RunOptions options_;
+  std::unique_ptr<Machine> machine_;
+  bool ran_ = false;
+};
+
+// Exit codes of ovik96-sim.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitLoadError = 2;
+inline constexpr int kExitFault = 3;
+inline constexpr int kExitStepLimit = 4;
+inline constexpr int kExitUsage = 64;
+inline constexpr int kExitInternal = 70;
+
+// The command line (args without the program name). Returns the exit code.
+auto run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) -> int;
+
+}  // namespace ovik96::sim
