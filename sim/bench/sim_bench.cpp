@@ -1,1 +1,2 @@
-// placeholder
+#include <benchmark/benchmark.h>
+BENCHMARK_MAIN();
