@@ -7,7 +7,7 @@ var count: word;
 begin
   pattern := 1;
   count := 0;
-  while count < 100 do
+  while count < 8 do
   begin
     if inp(8002) and 1 = 1 then
       pattern := pattern xor 1;

@@ -491,7 +491,11 @@ class Loader {
       }
     }
     for (std::size_t w = 0; w < 128; ++w) {
-      if (data_->word_names[w].empty()) data_->word_names[w] = "r" + hex(static_cast<std::uint32_t>(2 * w), 2) + "h";
+      if (!data_->word_names[w].empty()) continue;
+      std::string fallback = hex(static_cast<std::uint32_t>(2 * w), 2);
+      fallback.insert(fallback.begin(), 'r');
+      fallback.push_back('h');
+      data_->word_names[w] = std::move(fallback);
     }
   }
 
