@@ -1,0 +1,3 @@
+program demo(port);
+begin
+  _asm nop

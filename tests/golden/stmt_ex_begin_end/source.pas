@@ -1,0 +1,4 @@
+program demo(port);
+begin
+  begin end
+end.

@@ -1,0 +1,4 @@
+program demo(port);
+var x: word;
+begin x := 1;
+end.
