@@ -1,0 +1,6 @@
+program demo(port);
+var x: word;
+var c: boolean;
+procedure p; begin end;
+begin if c then x := 1; else x := 2
+end.
