@@ -194,7 +194,8 @@ class Tokenizer {
   Tokenizer(SourceReader& source, SymbolTable& symbols, Diagnostics& diag);
 
   TokenCode next_token();
-  // The rest of the current source line, line end included (any length).
+  // The rest of the current source line, line end included (any length),
+  // as zero-terminated text: it ends at a NUL byte after its first character.
   std::string_view read_asm_line();
   void reset_tokenizer() { line_number = 0; }
 
@@ -207,10 +208,11 @@ class Tokenizer {
 
   TokenCode current_token = 0;
   int16_t token_value = -1;
-  long line_number = 0;
+  long line_number = 0;  // holds a signed 16-bit value
   bool declaration_mode = true;
 
  private:
+  void count_line();
   void skip_directive_line();
 
   SourceReader& source_;

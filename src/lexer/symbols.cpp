@@ -57,6 +57,8 @@ void SymbolTable::enter_scope() {
 }
 
 void SymbolTable::leave_scope() {
+  // Levels 0 and 1 stay open for the whole compilation.
+  if (scope_level_ <= 1) return;
   SymbolIndex old_top = scope_top_[scope_level_];
   scope_top_[scope_level_] = 0;
   --scope_level_;

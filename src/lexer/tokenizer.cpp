@@ -23,13 +23,19 @@ Tokenizer::Tokenizer(SourceReader& source, SymbolTable& symbols, Diagnostics& di
   diag_.set_line_counter(&line_number);
 }
 
+void Tokenizer::count_line() {
+  // The counter is a signed 16-bit word: past 32767 it wraps to -32768.
+  line_number = static_cast<int16_t>(static_cast<uint16_t>(line_number + 1));
+}
+
 void Tokenizer::skip_directive_line() {
-  // A directive line is skipped whole, however long it is.
+  // A directive line is skipped whole, however long it is. Its line end is
+  // counted even when the file ends first.
   int c;
   do {
     c = source_.get();
   } while (c != '\n' && c != SourceReader::kEof);
-  ++line_number;
+  count_line();
 }
 
 TokenCode Tokenizer::next_token() {
@@ -44,7 +50,7 @@ TokenCode Tokenizer::next_token() {
     if (c == ' ' || c == '\t') {
       c = source_.get();
     } else if (c == '\n') {
-      ++line_number;
+      count_line();
       c = source_.get();
       while (c == '#') {
         skip_directive_line();
@@ -91,7 +97,13 @@ TokenCode Tokenizer::next_token() {
   if (is_punctuation(c)) {
     char two[2] = {static_cast<char>(c), 0};
     int second = source_.get();
-    if (second != SourceReader::kEof && second < 0x80) {
+    if (second == 0) {
+      // The two-character spelling is held zero-terminated, so a NUL second
+      // character leaves the one-character spelling: when that is a table
+      // spelling, the NUL belongs to the token and is not pushed back.
+      if (SymbolIndex i = symbols_.lookup_symbol(std::string_view(two, 1)))
+        return symbols_.symbol_token(i);
+    } else if (second != SourceReader::kEof && second < 0x80) {
       two[1] = static_cast<char>(second);
       if (SymbolIndex i = symbols_.lookup_symbol(std::string_view(two, 2)))
         return symbols_.symbol_token(i);
@@ -107,13 +119,18 @@ TokenCode Tokenizer::next_token() {
 }
 
 std::string_view Tokenizer::read_asm_line() {
-  ++line_number;
+  count_line();
   line_buffer_.clear();
   for (int c = source_.get(); c != SourceReader::kEof; c = source_.get()) {
     line_buffer_ += static_cast<char>(c);
     if (c == '\n') break;
   }
-  return line_buffer_;
+  // The line is held as zero-terminated text and its user writes it from the
+  // second character on, so a NUL byte after the first character ends what
+  // is returned; the rest of the line has been consumed all the same.
+  std::string_view text = line_buffer_;
+  if (size_t nul = text.find('\0', 1); nul != std::string_view::npos) text = text.substr(0, nul);
+  return text;
 }
 
 void Tokenizer::expect_token(TokenCode expected) {

@@ -1,0 +1,3 @@
+program p(a);
+var v: word;
+var w: text;

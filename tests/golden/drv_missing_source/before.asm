@@ -1,0 +1,2 @@
+old contents
+line two
