@@ -1,0 +1,9 @@
+program demo(port);
+procedure q;
+var v: byte;
+begin
+  v := 1
+end;
+begin
+  q
+end.

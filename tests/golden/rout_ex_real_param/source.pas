@@ -1,0 +1,6 @@
+program demo(port);
+procedure r(a: real; b: word);
+begin end;
+begin
+  r
+end.

@@ -1,0 +1,6 @@
+program demo(port);
+procedure p(a, b: word; c: byte; d, e, f: integer);
+begin end;
+begin
+  p
+end.
