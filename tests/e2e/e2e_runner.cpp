@@ -1,0 +1,178 @@
+// Compiles each case folder's Pascal program with ovik96 (once as given, once
+// with -O), runs the assembler text on ovik96-sim, both in-process, and
+// compares what the simulator prints (port lines, dumps) with the case's
+// expect file exactly. The layout of a case folder is told in README.md.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "sim.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool read_file(const fs::path& p, std::string* text) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  *text = s.str();
+  return true;
+}
+
+void write_file(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+// Blank-separated words of a small control file (args, options, source).
+std::vector<std::string> words_of(const fs::path& p) {
+  std::vector<std::string> words;
+  std::string text;
+  if (!read_file(p, &text)) return words;
+  std::istringstream in(text);
+  std::string w;
+  while (in >> w) words.push_back(w);
+  return words;
+}
+
+fs::path cases_dir() {
+  const char* over = std::getenv("OVIK_E2E_CASES");
+  return over && *over ? fs::path(over) : fs::path(OVIK_E2E_CASES_DIR);
+}
+
+std::vector<std::string> case_names() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(cases_dir(), ec))
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Restores the working folder however the test body is left.
+class InFolder {
+ public:
+  explicit InFolder(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
+  ~InFolder() { fs::current_path(old_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  fs::path old_;
+};
+
+struct Compiled {
+  int code = 0;
+  std::string out, err;
+};
+
+// One run of the compiler's command line; file names are relative to the
+// working folder, since an argument beginning with '/' is an option.
+Compiled compile(std::vector<std::string> options, const std::string& in, const std::string& out) {
+  std::vector<std::string> args{"ovik96"};
+  args.insert(args.end(), options.begin(), options.end());
+  args.push_back(in);
+  args.push_back(out);
+  Compiled c;
+  std::ostringstream o, e;
+  c.code = ovik::run_command_line(args, o, e);
+  c.out = o.str();
+  c.err = e.str();
+  return c;
+}
+
+struct Param {
+  std::string name;
+  bool optimize = false;
+};
+
+std::vector<Param> params() {
+  std::vector<Param> all;
+  for (const std::string& n : case_names()) {
+    all.push_back({n, false});
+    all.push_back({n, true});
+  }
+  return all;
+}
+
+class EndToEnd : public testing::TestWithParam<Param> {};
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EndToEnd);
+
+TEST_P(EndToEnd, SimulatorPrintsExpected) {
+  const Param& p = GetParam();
+  const fs::path dir = cases_dir() / p.name;
+  const fs::path work = fs::temp_directory_path() / ("ovik96-e2e-" + std::to_string(getpid())) /
+                        (p.name + (p.optimize ? "-O" : "-plain"));
+  fs::remove_all(work);
+  fs::create_directories(work);
+
+  // The program is program.pas, or the repository file named in `source`;
+  // every other .pas file of the folder is a unit.
+  std::string text;
+  std::vector<std::string> units;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const fs::path& f = entry.path();
+    if (f.extension() != ".pas" || !read_file(f, &text)) continue;
+    write_file(work / f.filename(), text);
+    if (f.filename() != "program.pas") units.push_back(f.filename().string());
+  }
+  std::sort(units.begin(), units.end());
+  const std::vector<std::string> source = words_of(dir / "source");
+  if (!source.empty()) {
+    ASSERT_TRUE(read_file(fs::path(OVIK_REPO_DIR) / source[0], &text)) << source[0];
+    write_file(work / "program.pas", text);
+  }
+  ASSERT_TRUE(fs::exists(work / "program.pas")) << "no program.pas and no source file in " << dir;
+
+  std::vector<std::string> options = words_of(dir / "options");
+  if (p.optimize) options.push_back("-O");
+  const std::vector<std::string> unit_options = p.optimize ? std::vector<std::string>{"-O"} : std::vector<std::string>{};
+
+  std::vector<std::string> sim_args = words_of(dir / "args");
+  sim_args.push_back("program.asm");
+  std::ostringstream sim_out, sim_err;
+  int sim_code = -1;
+  {
+    InFolder in(work);
+    for (const std::string& u : units) {
+      const std::string a96 = fs::path(u).stem().string() + ".A96";
+      Compiled c = compile(unit_options, u, a96);
+      ASSERT_EQ(c.code, ovik::kExitSuccess) << "unit " << u << ":\n" << c.out << c.err;
+    }
+    Compiled c = compile(options, "program.pas", "program.asm");
+    ASSERT_EQ(c.code, ovik::kExitSuccess) << "program.pas:\n" << c.out << c.err;
+    sim_code = ovik96::sim::run_cli(sim_args, sim_out, sim_err);
+  }
+
+  int expected_code = ovik96::sim::kExitOk;
+  if (read_file(dir / "exit", &text)) expected_code = std::stoi(text);
+  std::string expected;
+  if (!(p.optimize && read_file(dir / "expect.O", &expected))) {
+    ASSERT_TRUE(read_file(dir / "expect", &expected)) << "no expect file in " << dir;
+  }
+
+  EXPECT_EQ(sim_code, expected_code) << sim_err.str();
+  EXPECT_EQ(sim_out.str(), expected) << "simulator stderr:\n" << sim_err.str() << "assembler text kept in " << work;
+  if (!HasFailure()) fs::remove_all(work);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(params()),
+                         [](const testing::TestParamInfo<Param>& param_info) {
+                           std::string name;
+                           for (char c : param_info.param.name)
+                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name + (param_info.param.optimize ? "_O" : "_plain");
+                         });
+
+}  // namespace
