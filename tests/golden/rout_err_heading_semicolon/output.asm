@@ -1,0 +1,2 @@
+;;OVIK96 Output
+y@put EQU 00006h

@@ -1,0 +1,5 @@
+interface; unit io
+procedure put(y: word)
+end;
+program demo(port);
+begin end.

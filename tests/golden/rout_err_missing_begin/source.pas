@@ -1,0 +1,5 @@
+program demo(port);
+procedure p;
+  x := 1
+end;
+begin end.

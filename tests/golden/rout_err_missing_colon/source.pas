@@ -1,0 +1,4 @@
+program demo(port);
+function f;
+begin end;
+begin end.

@@ -1,0 +1,3 @@
+program demo(port);
+procedure begin end;
+begin end.

@@ -1,0 +1,4 @@
+program demo(port);
+procedure p(a: word
+begin end;
+begin end.

@@ -1,0 +1,4 @@
+program demo(port);
+procedure p;
+begin end
+begin end.

@@ -1,0 +1,4 @@
+program demo(port);
+procedure p(a, b);
+begin end;
+begin end.

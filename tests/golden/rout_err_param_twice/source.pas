@@ -1,0 +1,5 @@
+program demo(port);
+procedure p(a: word;
+  a: byte);
+begin end;
+begin end.

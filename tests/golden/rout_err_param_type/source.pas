@@ -1,0 +1,4 @@
+program demo(port);
+procedure p(a: string);
+begin end;
+begin end.

@@ -1,0 +1,6 @@
+program demo(port);
+procedure p;
+begin end;
+procedure p;
+begin end;
+begin end.
