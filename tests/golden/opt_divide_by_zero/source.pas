@@ -1,0 +1,7 @@
+program t(p);
+var w, v: word;
+var f: boolean;
+begin
+w := v;
+w := v div 0
+end.
