@@ -1,0 +1,1 @@
+program t(port); var v: array [1..n] of byte;

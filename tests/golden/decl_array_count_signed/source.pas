@@ -1,0 +1,1 @@
+program t(port); var a: array [0..40000] of byte; begin end.

@@ -1,0 +1,1 @@
+program t(port); var v: array [1..2] of array [1..2] of byte;

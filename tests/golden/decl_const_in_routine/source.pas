@@ -1,0 +1,1 @@
+program t(port); procedure p; const k = 1; begin end; begin end.

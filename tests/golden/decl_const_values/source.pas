@@ -1,0 +1,1 @@
+program t(port); const a = 70000; const b = 40000; const c = 65535; const d = 65536; const e = 32767; begin end.

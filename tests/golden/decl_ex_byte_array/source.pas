@@ -1,0 +1,1 @@
+program t(port); var buf: array [0..9] of byte; begin end.

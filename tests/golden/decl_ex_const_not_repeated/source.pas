@@ -1,0 +1,1 @@
+program t(port); const a = 1; b = 2; begin end.

@@ -1,0 +1,1 @@
+program t(port); procedure p; var t: array [1..4] of integer; begin end; begin end.

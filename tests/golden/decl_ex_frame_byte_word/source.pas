@@ -1,0 +1,1 @@
+program t(port); procedure p; var i: byte; var w: word; begin end; begin end.

@@ -1,0 +1,1 @@
+program t(port); var r: array [1..10] of real; begin end.

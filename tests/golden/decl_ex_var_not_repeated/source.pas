@@ -1,0 +1,1 @@
+program t(port); var a: byte; b: byte; begin end.

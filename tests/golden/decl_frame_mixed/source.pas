@@ -1,0 +1,1 @@
+program t(port); procedure p; var a, b: word; var c: real; var d: array [1..3] of boolean; begin end; begin end.

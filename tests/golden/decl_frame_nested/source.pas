@@ -1,0 +1,1 @@
+program t(port); procedure p; var i: byte; procedure q; var i: word; begin end; begin end; begin end.

@@ -1,0 +1,1 @@
+program t(port); var a: boolean; var b: byte; var c: char; var d: sint; var e: word; var f: integer; var g: real; var ha: array [1..2] of boolean; var hb: array [1..3] of byte; var hc: array [0..4] of char; var hd: array [5..6] of sint; var he: array [1..7] of word; var hf: array [1..8] of integer; var hg: array [1..9] of real; begin end.

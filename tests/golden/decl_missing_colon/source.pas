@@ -1,0 +1,1 @@
+program t(port); var a b: byte;

@@ -1,0 +1,1 @@
+program t(a); var a: byte;

@@ -1,0 +1,3 @@
+program t(port);
+var a: byte;
+var a: word;

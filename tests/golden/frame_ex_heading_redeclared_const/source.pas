@@ -1,0 +1,1 @@
+unit io interface; procedure beep; implementation; const beep = 1; .

@@ -1,0 +1,4 @@
+unit io interface; procedure beep;
+program p(a);
+procedure beep; begin end;
+begin end.

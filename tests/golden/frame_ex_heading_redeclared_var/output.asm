@@ -1,0 +1,3 @@
+;;OVIK96 Output
+
+DSEG

@@ -1,0 +1,1 @@
+unit io interface; procedure beep; implementation; var beep: byte; .

@@ -1,0 +1,1 @@
+interface; unit io; end;

@@ -1,0 +1,1 @@
+unit io interface; uses lcd, keys; implementation; .

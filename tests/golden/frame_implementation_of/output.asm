@@ -1,0 +1,5 @@
+;;OVIK96 Output
+
+DSEG
+
+CSEG

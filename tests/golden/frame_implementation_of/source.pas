@@ -1,0 +1,1 @@
+unit io interface; implementation of other; .

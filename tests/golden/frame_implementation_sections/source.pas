@@ -1,0 +1,5 @@
+implementation;
+const k = 5;
+var v: word;
+procedure q; begin end;
+.

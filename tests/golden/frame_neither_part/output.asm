@@ -1,0 +1,1 @@
+;;OVIK96 Output

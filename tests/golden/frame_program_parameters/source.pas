@@ -1,0 +1,1 @@
+program p(a, b, c); begin end.

@@ -1,0 +1,1 @@
+unit io interface; uses lcd; procedure put(c: byte; n: word); function get: byte; implementation; .

@@ -1,0 +1,2 @@
+unit u interface; uses lcd, keys;
+program p(a); begin end.

@@ -1,0 +1,1 @@
+unit u interface; uses module_number_00, module_number_01, module_number_02, module_number_03, module_number_04, module_number_05, module_number_06, module_number_07, module_number_08, module_number_09, module_number_10, module_number_11, module_number_12, module_number_13, module_number_14; implementation; .

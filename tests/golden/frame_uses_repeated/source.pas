@@ -1,0 +1,1 @@
+unit u interface; uses a, a;

@@ -1,0 +1,3 @@
+program p(a);
+
+var x: string;

@@ -1,0 +1,4 @@
+program p(a);
+var x: byte;
+begin
+end.

@@ -1,0 +1,5 @@
+# header
+program p(a);
+#x
+#y
+var q: string;

@@ -1,0 +1,1 @@
+program p(a); var v: array [1. .10] of byte;

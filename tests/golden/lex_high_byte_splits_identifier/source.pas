@@ -1,0 +1,1 @@
+program abé(x); begin end.

@@ -1,0 +1,2 @@
+# café ÿ
+program p(a); begin end.

@@ -1,0 +1,1 @@
+program p(a); const k = 12ab;
