@@ -1,0 +1,49 @@
+// Register-file names and the lifetime of names in a ring.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "codegen/codegen.h"
+
+namespace ovik {
+namespace {
+
+struct NameCase {
+  uint16_t address;
+  const char* word;
+  const char* byte;
+};
+
+// Fixed 8086-style names, and "r%02Xh" for every other address and width.
+constexpr NameCase kNames[] = {
+    {0x20, "bp", "bp"},     {0x22, "bx", "bl"},     {0x23, "r23h", "bh"},   {0x24, "ax", "al"},
+    {0x25, "r25h", "ah"},   {0x26, "dx", "dl"},     {0x27, "r27h", "dh"},   {0x28, "cx", "cl"},
+    {0x29, "r29h", "ch"},   {0x2A, "r2Ah", "r2Ah"}, {0x2B, "r2Bh", "r2Bh"}, {0x30, "r30h", "r30h"},
+    {0x18, "r18h", "r18h"}, {0x00, "r00h", "r00h"}, {0x05, "r05h", "r05h"}, {0xFFFE, "rFFFEh", "rFFFEh"},
+};
+
+TEST(RegisterNames, FixedNamesAndTheHexForm) {
+  NameRing ring;
+  for (const NameCase& c : kNames) {
+    EXPECT_STREQ(ring.word_name(c.address), c.word) << std::hex << c.address;
+    EXPECT_STREQ(ring.byte_name(c.address), c.byte) << std::hex << c.address;
+  }
+}
+
+TEST(RegisterNames, ANameLastsSixteenCallsOfItsRing) {
+  NameRing temp;
+  NameRing reg;
+  const char* first = temp.word_name(0x22);
+  const std::string kept(first);
+  for (int i = 0; i < 14; ++i) temp.byte_name(0x2A);
+  reg.word_name(0x26);  // the other ring does not disturb this one
+  const char* sixteenth = temp.word_name(0x24);
+  EXPECT_EQ(std::string(first), kept);
+  EXPECT_NE(sixteenth, first);
+  const char* seventeenth = temp.word_name(0x30);
+  EXPECT_EQ(seventeenth, first);
+  EXPECT_STREQ(first, "r30h");
+}
+
+}  // namespace
+}  // namespace ovik
