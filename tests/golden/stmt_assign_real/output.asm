@@ -1,0 +1,70 @@
+;;OVIK96 Output
+
+RSEG
+
+ORG 00h
+r0:	DSW 1
+
+ORG 18h
+sp:	DSW 1
+
+ORG 20h
+bp:	DSW 1
+bx:	DSW 1
+bl	EQU bx
+bh	EQU bx+1
+ax:	DSW 1
+al	EQU ax
+ah	EQU ax+1
+dx:	DSW 1
+dl	EQU dx
+dh	EQU dx+1
+cx:	DSW 1
+cl	EQU cx
+ch	EQU cx+1
+r28h	EQU cx
+r2Ah:	DSW 1
+r2Ch:	DSW 1
+r2Eh:	DSW 1
+
+DSEG
+	ORG 0400h
+
+CSEG 2080h
+	ljmp _main
+
+DSEG
+q:	DSD 1
+r:	DSD 1
+w:	DSW 1
+n:	DSW 1
+b:	DSB 1
+
+CSEG
+
+_main:
+	ld bx, #q
+	ld ax, r[r0]
+	ld dx, r+2[r0]
+	st ax, [bx]
+	st dx, [bx+2]
+	ld bx, #q
+	ld ax, w[r0]
+	ld dx, #0
+	st ax, [bx]
+	st dx, [bx+2]
+	ld bx, #q
+	ld ax, n[r0]
+	ld dx, ax
+	shra dx, #15
+	st ax, [bx]
+	st dx, [bx+2]
+	ld bx, #q
+	ldb al, b[r0]
+	ldbze ax, al
+	ld dx, #0
+	st ax, [bx]
+	st dx, [bx+2]
+	ret
+;;
+END ;;_main

@@ -1,0 +1,65 @@
+;;OVIK96 Output
+
+RSEG
+
+ORG 00h
+r0:	DSW 1
+
+ORG 18h
+sp:	DSW 1
+
+ORG 20h
+bp:	DSW 1
+bx:	DSW 1
+bl	EQU bx
+bh	EQU bx+1
+ax:	DSW 1
+al	EQU ax
+ah	EQU ax+1
+dx:	DSW 1
+dl	EQU dx
+dh	EQU dx+1
+cx:	DSW 1
+cl	EQU cx
+ch	EQU cx+1
+r28h	EQU cx
+r2Ah:	DSW 1
+r2Ch:	DSW 1
+r2Eh:	DSW 1
+
+DSEG
+	ORG 0400h
+
+CSEG 2080h
+	ljmp _main
+
+DSEG
+a:	DSW 9
+x:	DSW 1
+
+CSEG
+
+_main:
+	ld bx, #a
+	ld ax, #3
+	shl ax, #1
+	add bx, ax
+	ld ax, x[r0]
+	st ax, [bx]
+	ld bx, #x
+	ld ax, x[r0]
+	add ax, #00001h
+	st ax, [bx]
+	ld bx, x[r0]
+	ld ax, #5
+	sub bx, ax
+	subcb bl, bl
+	cmpb bl, #0
+	je ll1
+	ld bx, #x
+	ld ax, #0
+	st ax, [bx]
+ll1:
+	ret
+;;
+END ;;_main
