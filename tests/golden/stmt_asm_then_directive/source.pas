@@ -1,0 +1,5 @@
+program demo(port);
+begin
+  _asm nop
+#x
+end.
