@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
@@ -48,12 +49,15 @@ inline std::string last_line(const std::string& text) {
   return nl == std::string::npos ? t : t.substr(nl + 1);
 }
 
-// The line number of a "line %d: %s" message, or -1 when the text does not
-// have that form (a number, a colon, a blank and a non-empty message).
-inline long message_line(const std::string& line) {
+// The line number of a "line %d: %s" message (a number, a colon, a blank
+// and a non-empty message), or nothing when the text has another form. The
+// line counter is a signed 16-bit word, so past line 32767 it goes negative.
+inline std::optional<long> message_line(const std::string& line) {
   const std::string prefix = "line ";
-  if (line.compare(0, prefix.size(), prefix) != 0) return -1;
+  if (line.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
   size_t i = prefix.size();
+  const bool negative = i < line.size() && line[i] == '-';
+  if (negative) ++i;
   long n = 0;
   size_t digits = 0;
   while (i < line.size() && line[i] >= '0' && line[i] <= '9' && digits < 9) {
@@ -61,8 +65,8 @@ inline long message_line(const std::string& line) {
     ++i;
     ++digits;
   }
-  if (digits == 0 || line.compare(i, 2, ": ") != 0 || i + 2 >= line.size()) return -1;
-  return n;
+  if (digits == 0 || line.compare(i, 2, ": ") != 0 || i + 2 >= line.size()) return std::nullopt;
+  return negative ? -n : n;
 }
 
 // Source lines as the tokenizer can count them: every line feed, plus one
@@ -89,9 +93,10 @@ inline std::string check_invariants(const std::string& source, const Result& r) 
     if (r.asm_text[i] == '\n' && (i == 0 || r.asm_text[i - 1] != '\r')) return "bare line feed in the output";
   if (r.code == kExitCompileError) {
     std::string last = last_line(r.err);
-    long n = message_line(last);
-    if (n < 0) return "error stream does not end with a line-numbered message: '" + last + "'";
-    if (n < 1 || n > line_bound(source)) return "line number out of range: '" + last + "'";
+    std::optional<long> n = message_line(last);
+    if (!n) return "error stream does not end with a line-numbered message: '" + last + "'";
+    const long bound = line_bound(source);
+    if (bound <= 32767 && (*n < 1 || *n > bound)) return "line number out of range: '" + last + "'";
   }
   return {};
 }
