@@ -41,7 +41,10 @@ auto fits(std::int64_t v, Width w) -> bool {
 
 auto width_bytes(Width w) -> std::uint32_t { return static_cast<std::uint32_t>(w); }
 
+// Names are matched without regard to case, as the chip's assemblers do; the
+// table is keyed by the lower-case name and keeps the spelling of the definition.
 struct Sym {
+  std::string spelling;
   bool is_label = false;
   bool resolved = false;
   bool evaluating = false;
@@ -196,7 +199,7 @@ class Loader {
 
   auto symbol_value(const std::string& name, std::uint32_t line, bool strict, int depth)
       -> std::optional<std::int64_t> {
-    auto it = syms_.find(name);
+    auto it = syms_.find(lower(name));
     if (it == syms_.end()) {
       if (strict) fail(line, "undefined name '" + name + "'");
       return std::nullopt;
@@ -246,27 +249,29 @@ class Loader {
   }
 
   void define_label(std::uint32_t line, const std::string& name) {
-    auto it = syms_.find(name);
+    auto it = syms_.find(lower(name));
     if (it != syms_.end()) fail(line, "'" + name + "' is already defined at " + data_->where(it->second.line));
     Sym s;
+    s.spelling = name;
     s.is_label = true;
     s.resolved = true;
     s.value = counters_[seg_index()];
     s.segment = seg_;
     s.line = line;
-    syms_.emplace(name, std::move(s));
+    syms_.emplace(lower(name), std::move(s));
   }
 
   void define_equ(std::uint32_t line, const std::string& name, const Expr& e) {
-    auto it = syms_.find(name);
+    auto it = syms_.find(lower(name));
     if (it != syms_.end()) {
       if (!it->second.is_label && it->second.expr.text == e.text) return;  // the same definition again
       fail(line, "'" + name + "' is already defined at " + data_->where(it->second.line));
     }
     Sym s;
+    s.spelling = name;
     s.expr = e;
     s.line = line;
-    syms_.emplace(name, std::move(s));
+    syms_.emplace(lower(name), std::move(s));
     eval(e, line, false);  // resolve now when everything it names is known
     symbol_value(name, line, false, 0);
   }
@@ -375,7 +380,7 @@ class Loader {
 
   void note_storage(const std::string& label, Width w, std::uint32_t count) {
     if (label.empty()) return;
-    Sym& s = syms_.at(label);
+    Sym& s = syms_.at(lower(label));
     s.has_storage = true;
     s.width = w;
     s.count = count;
@@ -487,7 +492,7 @@ class Loader {
       auto w = static_cast<std::size_t>(s.value / 2);
       if (s.line < best[w]) {
         best[w] = s.line;
-        data_->word_names[w] = name;
+        data_->word_names[w] = s.spelling;
       }
     }
     for (std::size_t w = 0; w < 128; ++w) {

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "machine.h"
+#include "text.h"
 
 namespace ovik96::sim {
 namespace {
@@ -25,7 +26,7 @@ auto ProgramData::where(std::uint32_t line) const -> std::string {
 Program::Program(std::shared_ptr<const ProgramData> data) : data_(std::move(data)) {}
 
 auto Program::address_of(std::string_view name) const -> std::int32_t {
-  auto it = data_->symbols.find(std::string(name));
+  auto it = data_->symbols.find(lower(name));
   return it == data_->symbols.end() ? -1 : it->second.value;
 }
 
@@ -93,7 +94,7 @@ auto Simulation::flags() const -> Flags {
 void Simulation::check_dump(const std::vector<DumpRequest>& requests) const {
   const ProgramData& p = program_.data();
   for (const DumpRequest& r : requests) {
-    auto it = p.symbols.find(r.name);
+    auto it = p.symbols.find(lower(r.name));
     if (it == p.symbols.end()) throw UsageError("--dump: the program defines no name '" + r.name + "'");
     if (!r.has_width && !it->second.has_storage) {
       throw UsageError("--dump: '" + r.name + "' has no storage directive of its own; give a width, as in " +
@@ -106,7 +107,7 @@ void Simulation::dump(const std::vector<DumpRequest>& requests, std::ostream& ou
   check_dump(requests);
   const ProgramData& p = program_.data();
   for (const DumpRequest& r : requests) {
-    const SymbolInfo& s = p.symbols.at(r.name);
+    const SymbolInfo& s = p.symbols.at(lower(r.name));
     Width w = r.has_width ? r.width : s.width;
     std::uint32_t count = r.has_width ? 1 : s.count;
     auto bytes = static_cast<std::uint32_t>(w);

@@ -1,0 +1,271 @@
+// The instruction set on small programs: results and PSW flags after one
+// operation, the conditional jumps on every flag state, multiply and divide
+// with their register pairs, the stack and the addressing modes. Every expected
+// value is worked out from the MCS-96 rules for that instruction.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "sim.h"
+
+namespace {
+
+using ovik96::sim::Flags;
+using ovik96::sim::load_text;
+using ovik96::sim::Outcome;
+using ovik96::sim::Program;
+using ovik96::sim::RunResult;
+using ovik96::sim::Simulation;
+using ovik96::sim::Width;
+
+// The register block of the compiler's output, then the lines under test.
+auto program_text(const std::string& body) -> std::string {
+  return "RSEG\nORG 00h\nr0: DSW 1\nORG 18h\nsp: DSW 1\nORG 20h\n"
+         "bp: DSW 1\nbx: DSW 1\nbl EQU bx\nbh EQU bx+1\n"
+         "ax: DSW 1\nal EQU ax\nah EQU ax+1\ndx: DSW 1\ndl EQU dx\ndh EQU dx+1\n"
+         "cx: DSW 1\ncl EQU cx\nch EQU cx+1\nr2Ah: DSW 1\n"
+         "DSEG\nORG 0400h\nbuf: DSW 4\nCSEG 2080h\n" +
+         body + "\nret\nEND\n";
+}
+
+struct Executed {
+  Program program;
+  Simulation sim;
+  RunResult result;
+  explicit Executed(const std::string& body)
+      : program(load_text(program_text(body), "t.asm")), sim(program, {}) {
+    std::ostringstream out;
+    result = sim.run(out);
+  }
+  auto word(const char* name) const -> std::uint32_t {
+    return sim.read(static_cast<std::uint16_t>(program.address_of(name)), Width::Word);
+  }
+};
+
+// Flags as "ZNCVT", '-' for clear; '.' in an expectation means "not checked".
+auto flag_text(const Flags& f) -> std::string {
+  std::string s;
+  s += f.z ? 'Z' : '-';
+  s += f.n ? 'N' : '-';
+  s += f.c ? 'C' : '-';
+  s += f.v ? 'V' : '-';
+  s += f.vt ? 'T' : '-';
+  return s;
+}
+
+auto matches(const std::string& want, const std::string& got) -> bool {
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    if (want[i] != '.' && want[i] != got[i]) return false;
+  }
+  return true;
+}
+
+struct AluCase {
+  const char* name;
+  const char* code;
+  const char* reg;   // register (or label) to read afterwards
+  Width width;
+  std::uint32_t value;
+  const char* flags;
+};
+
+constexpr Width B = Width::Byte;
+constexpr Width W = Width::Word;
+constexpr Width L = Width::Long;
+
+// Flags of additions: C is the carry out, V the overflow, N the sign of the
+// true (unbounded) result; of subtractions: C set when there is no borrow.
+const AluCase kAluCases[] = {
+    {"add_into_sign_overflows", "ld ax, #7FFFh\nld dx, #1\nadd ax, dx", "ax", W, 0x8000, "---VT"},
+    {"add_carry_to_zero", "ld ax, #0FFFFh\nld dx, #1\nadd ax, dx", "ax", W, 0x0000, "Z-C--"},
+    {"add_two_negatives_overflows", "ld ax, #8000h\nld dx, #8000h\nadd ax, dx", "ax", W, 0x0000, "ZNCVT"},
+    {"add_immediate", "ld ax, #1234h\nadd ax, #00001h", "ax", W, 0x1235, "-----"},
+    {"sub_with_borrow", "ld ax, #5\nld dx, #7\nsub ax, dx", "ax", W, 0xFFFE, "-N---"},
+    {"sub_without_borrow", "ld ax, #7\nld dx, #5\nsub ax, dx", "ax", W, 0x0002, "--C--"},
+    {"sub_overflow_keeps_true_sign", "ld ax, #8000h\nld dx, #1\nsub ax, dx", "ax", W, 0x7FFF, "-NCVT"},
+    {"sub_equal", "ld ax, #5\nld dx, #5\nsub ax, dx", "ax", W, 0x0000, "Z-C--"},
+    {"cmp_leaves_destination", "ld ax, #7FFFh\nld dx, #0FFFFh\ncmp ax, dx", "ax", W, 0x7FFF, "---VT"},
+    {"addb_overflow", "ld ax, #0\nldb al, #7Fh\nldb dl, #1\naddb al, dl", "ax", W, 0x0080, "---VT"},
+    {"subb_borrow", "ld ax, #0\nldb dl, #1\nsubb al, dl", "ax", W, 0x00FF, "-N---"},
+    {"cmpb_equal", "ldb al, #-3\ncmpb al, #0FDh", "al", B, 0xFD, "Z-C--"},
+    // Multi-word arithmetic: C carries in, Z can only be cleared.
+    {"addc_carry_in", "ld ax, #0FFFFh\nld dx, #1\nld cx, #0\nld r2Ah, #0\nadd ax, dx\naddc cx, r2Ah", "cx", W, 1,
+     "-----"},
+    {"addc_keeps_zero", "ld ax, #0\nld dx, #0\nld cx, #0\nld r2Ah, #0\nadd ax, dx\naddc cx, r2Ah", "cx", W, 0,
+     "Z----"},
+    {"addc_does_not_set_zero", "ld ax, #1\nld dx, #0\nld cx, #0\nld r2Ah, #0\nadd ax, dx\naddc cx, r2Ah", "cx", W,
+     0, "-----"},
+    {"subc_borrow_in", "ld ax, #0\nld dx, #1\nsub ax, dx\nld cx, #5\nld r2Ah, #2\nsubc cx, r2Ah", "cx", W, 2,
+     "--C--"},
+    {"subc_keeps_zero", "ld ax, #5\nld dx, #5\nsub ax, dx\nld cx, #3\nld r2Ah, #3\nsubc cx, r2Ah", "cx", W, 0,
+     "Z-C--"},
+    {"subcb_spreads_the_borrow", "ld bx, #3\nld ax, #5\nsub bx, ax\nsubcb bl, bl", "bl", B, 0xFF, "-N---"},
+    {"subcb_no_borrow", "ld bx, #5\nld ax, #3\nsub bx, ax\nsubcb bl, bl", "bl", B, 0x00, "--C--"},
+    // Logical operations: Z and N from the result, C and V cleared, VT kept.
+    {"and_clears_c_and_v", "ld ax, #8000h\nld dx, #8000h\nadd ax, dx\nld ax, #8000h\nand ax, #0FFFFh", "ax", W,
+     0x8000, "-N--T"},
+    {"xor_to_zero", "ld ax, #1234h\nxor ax, #1234h", "ax", W, 0, "Z----"},
+    {"orb_sign", "ld ax, #0\norb al, #80h", "ax", W, 0x0080, "-N---"},
+    {"not_word", "ld ax, #00FFh\nnot ax", "ax", W, 0xFF00, "-N---"},
+    {"notb_byte", "ld ax, #0\nnotb al", "ax", W, 0x00FF, "-N---"},
+    // Negation is 0 - d.
+    {"neg_one", "ld ax, #1\nneg ax", "ax", W, 0xFFFF, "-N---"},
+    {"neg_most_negative", "ld ax, #8000h\nneg ax", "ax", W, 0x8000, "---VT"},
+    {"neg_zero", "ld ax, #0\nneg ax", "ax", W, 0, "Z-C--"},
+    {"negb_most_negative", "ld ax, #0\nldb al, #80h\nnegb al", "ax", W, 0x0080, "---VT"},
+    // Shifts: C is the last bit shifted out, N the top bit of the result.
+    {"shl_carry_out", "ld ax, #0C000h\nshl ax, #1", "ax", W, 0x8000, "-NC.."},
+    {"shl_to_zero", "ld ax, #8000h\nshl ax, #1", "ax", W, 0, "Z-C.."},
+    {"shr_carry_out", "ld ax, #0018h\nshr ax, #4", "ax", W, 0x0001, "--C.."},
+    {"shr_is_logical", "ld ax, #8000h\nshr ax, #15", "ax", W, 0x0001, "---.."},
+    {"shra_spreads_sign", "ld ax, #8000h\nshra ax, #15", "ax", W, 0xFFFF, "-N-.."},
+    {"shrb_byte", "ld ax, #0\nldb al, #81h\nshrb al, #1", "ax", W, 0x0040, "--C.."},
+    {"shrab_byte", "ld ax, #0\nldb al, #80h\nshrab al, #7", "ax", W, 0x00FF, "-N-.."},
+    {"shlb_byte", "ld ax, #0\nldb al, #81h\nshlb al, #1", "ax", W, 0x0002, "--C.."},
+    {"shll_long", "ld ax, #1234h\nld dx, #8765h\nshll ax, #4", "ax", L, 0x76512340, "---.."},
+    {"shrl_long", "ld ax, #0001h\nld dx, #8000h\nshrl ax, #1", "ax", L, 0x40000000, "--C.."},
+    {"shral_long", "ld ax, #0\nld dx, #8000h\nshral ax, #15", "ax", L, 0xFFFF0000, "-N-.."},
+    {"shift_count_in_register", "ld ax, #1\nldb cl, #3\nshl ax, cl", "ax", W, 8, "---.."},
+    {"shift_count_low_five_bits", "ld ax, #1\nldb cl, #23h\nshl ax, cl", "ax", W, 8, "---.."},
+    {"shift_count_word_name", "ld bx, #1\nld ax, #4\nshl bx, ax", "bx", W, 16, "---.."},
+    // Loads, stores, extensions on load, PUSH and POP keep the flags.
+    {"moves_keep_flags",
+     "ld ax, #0FFFFh\nld dx, #1\nadd ax, dx\nld ax, #5\nldb al, #-1\nldbse dx, al\nldbze cx, al\n"
+     "st ax, buf[r0]\npush ax\npop ax",
+     "dx", W, 0xFFFF, "Z-C--"},
+    {"ldbze_zero_extends", "ld ax, #0\nldb al, #-128\nldbze dx, al", "dx", W, 0x0080, "-----"},
+    {"ldbse_sign_extends", "ld ax, #0\nldb al, #-128\nldbse dx, al", "dx", W, 0xFF80, "-----"},
+    {"ext_word_to_long", "ld ax, #8001h\nld dx, #1234h\next ax", "ax", L, 0xFFFF8001, "....."},
+    {"extb_byte_to_word", "ld ax, #0080h\nextb ax", "ax", W, 0xFF80, "....."},
+    {"clr_word", "ld ax, #1234h\nclr ax", "ax", W, 0, "....."},
+    {"clrb_byte", "ld ax, #1234h\nclrb al", "ax", W, 0x1200, "....."},
+    {"inc_wraps", "ld ax, #0FFFFh\ninc ax", "ax", W, 0, "....."},
+    {"dec_wraps", "ld ax, #0\ndec ax", "ax", W, 0xFFFF, "....."},
+    // Three-operand forms: d := s1 op s2.
+    {"add_three_operands", "ld dx, #5\nld cx, #7\nadd ax, dx, cx", "ax", W, 12, "-----"},
+    {"sub_three_operands", "ld dx, #5\nld cx, #7\nsub ax, dx, cx", "ax", W, 0xFFFE, "-N---"},
+    {"andb_three_operands", "ld ax, #0\nldb dl, #0F0h\nldb cl, #3Ch\nandb al, dl, cl", "ax", W, 0x0030, "-----"},
+    // Multiplication: the long (or word) destination receives the full product.
+    {"mul_signed", "ld ax, #0FFFEh\nld dx, #3\nmul ax, dx", "ax", L, 0xFFFFFFFA, "....."},
+    {"mulu_unsigned", "ld ax, #0FFFEh\nld dx, #3\nmulu ax, dx", "ax", L, 0x0002FFFA, "....."},
+    {"mul_immediate", "ld ax, #300\nmul ax, #300", "ax", L, 90000, "....."},
+    {"mulb_signed", "ld ax, #0\nldb al, #-2\nldb dl, #3\nmulb ax, dl", "ax", W, 0xFFFA, "....."},
+    {"mulub_unsigned", "ld ax, #0\nldb al, #0FEh\nldb dl, #3\nmulub ax, dl", "ax", W, 0x02FA, "....."},
+    {"mul_three_operands", "ld cx, #0FFFFh\nld r2Ah, #7\nmul ax, cx, r2Ah", "ax", L, 0xFFFFFFF9, "....."},
+    {"mulu_three_operands", "ld cx, #0FFFFh\nld r2Ah, #0FFFFh\nmulu ax, cx, r2Ah", "ax", L, 0xFFFE0001,
+     "....."},
+    // Division: quotient to the low half, remainder (with the dividend's sign) to the high half.
+    {"div_signed", "ld ax, #0FFF9h\nld dx, #0FFFFh\nld cx, #2\ndiv ax, cx", "ax", L, 0xFFFFFFFD, "...-."},
+    {"divu_quotient_and_remainder", "ld ax, #100\nld dx, #0\nld cx, #7\ndivu ax, cx", "ax", L, 0x0002000E,
+     "...-."},
+    {"divu_large_dividend", "ld ax, #0\nld dx, #1\nld cx, #2\ndivu ax, cx", "ax", L, 0x00008000, "...-."},
+    {"divb_signed", "ld ax, #0FFF9h\nldb dl, #2\ndivb ax, dl", "ax", W, 0xFFFD, "...-."},
+    {"divub_unsigned", "ld ax, #0107h\nldb dl, #2\ndivub ax, dl", "ax", W, 0x0183, "...-."},
+    // Addressing modes and the stack.
+    {"zero_register_ignores_writes", "ld r0, #5\nld ax, r0", "ax", W, 0, "-----"},
+    {"absolute_through_r0", "ld ax, #4321h\nst ax, buf+2[r0]\nld dx, buf+2[r0]", "dx", W, 0x4321, "-----"},
+    {"indexed_from_pointer", "ld bx, #buf\nld ax, #0BEEFh\nst ax, [bx+4]\nld dx, 4[bx]", "dx", W, 0xBEEF, "-----"},
+    {"indirect_auto_increment", "ld bx, #buf\nld ax, #0BEEFh\nst ax, [bx]+\nst ax, [bx]+", "bx", W, 0x0404,
+     "-----"},
+    {"immediate_label_plus_offset", "ld ax, #buf+6", "ax", W, 0x0406, "-----"},
+    {"push_pop_round_trip", "ld ax, #1234h\npush ax\npush #5678h\npop cx\npop dx", "dx", W, 0x1234, "-----"},
+    {"push_pop_restores_sp", "ld ax, #1234h\npush ax\npush ax\npop dx\npop dx", "sp", W, 0x0400, "-----"},
+    {"djnz_counts_down", "ld ax, #0\nldb cl, #3\nagain: add ax, #2\ndjnz cl, again", "ax", W, 6, "-----"},
+    {"lcall_and_ret", "ld ax, #1\nlcall twice\nsjmp done\ntwice: add ax, ax\nret\ndone: nop", "ax", W, 2,
+     "-----"},
+};
+
+class Alu : public testing::TestWithParam<AluCase> {};
+
+TEST_P(Alu, ResultAndFlags) {
+  const AluCase& c = GetParam();
+  Executed run(c.code);
+  ASSERT_EQ(run.result.outcome, Outcome::Finished) << run.result.message;
+  const auto address = static_cast<std::uint16_t>(run.program.address_of(c.reg));
+  EXPECT_EQ(run.sim.read(address, c.width), c.value);
+  std::string got = flag_text(run.sim.flags());
+  EXPECT_TRUE(matches(c.flags, got)) << "flags " << got << ", expected " << c.flags;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sim, Alu, testing::ValuesIn(kAluCases),
+                         [](const testing::TestParamInfo<AluCase>& p) { return std::string(p.param.name); });
+
+// Conditional jumps on the flag states that cmp ax, dx leaves.
+struct JumpState {
+  const char* name;
+  const char* a;
+  const char* b;
+  const char* taken;  // for je jne jc jnc jh jnh jgt jle jge jlt jv jnv
+};
+
+const char* const kJumps[] = {"je", "jne", "jc", "jnc", "jh", "jnh", "jgt", "jle", "jge", "jlt", "jv", "jnv"};
+
+const JumpState kJumpStates[] = {
+    {"equal", "5", "5", "TFTFFTFTTFFT"},                // Z C
+    {"below", "3", "5", "FTFTFTFTFTFT"},                // N, borrow
+    {"above", "5", "3", "FTTFTFTFTFFT"},                // C
+    {"negative_overflow", "8000h", "1", "FTTFTFFTFTTF"},  // C N V
+    {"positive_overflow", "7FFFh", "0FFFFh", "FTFTFTTFTFTF"},  // borrow, V, N clear
+};
+
+class Jump : public testing::TestWithParam<JumpState> {};
+
+TEST_P(Jump, TakenExactlyWhenItsConditionHolds) {
+  const JumpState& s = GetParam();
+  for (std::size_t j = 0; j < std::size(kJumps); ++j) {
+    std::string body = std::string("ld ax, #") + (s.a[0] >= 'A' ? "0" : "") + s.a + "\nld dx, #" +
+                       (s.b[0] >= 'A' ? "0" : "") + s.b + "\nld cx, #0\ncmp ax, dx\n" + kJumps[j] +
+                       " yes\nsjmp done\nyes: ld cx, #1\ndone: nop";
+    Executed run(body);
+    ASSERT_EQ(run.result.outcome, Outcome::Finished) << run.result.message;
+    EXPECT_EQ(run.word("cx"), s.taken[j] == 'T' ? 1u : 0u) << kJumps[j] << " after cmp " << s.a << ", " << s.b;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sim, Jump, testing::ValuesIn(kJumpStates),
+                         [](const testing::TestParamInfo<JumpState>& p) { return std::string(p.param.name); });
+
+TEST(Names, MatchWithoutRegardToCase) {
+  Executed run("LD AX, #5\nld Dx, aX\nST dx, BUF[R0]");
+  ASSERT_EQ(run.result.outcome, Outcome::Finished) << run.result.message;
+  EXPECT_EQ(run.word("buf"), 5u);
+}
+
+TEST(Layout, WordStorageIsAlignedAndSegmentsKeepTheirCounters) {
+  Program p = load_text(program_text("sjmp past\nk: DW 7\nDSEG\nb1: DSB 1\nw1: DSW 1\nd1: DSD 1\nCSEG\npast: nop"),
+                        "t.asm");
+  // buf (DSW 4) ends at 0408h; b1 takes 0408h, w1 the next even address, d1 the next multiple of 4.
+  EXPECT_EQ(p.address_of("b1"), 0x0408);
+  EXPECT_EQ(p.address_of("w1"), 0x040A);
+  EXPECT_EQ(p.address_of("d1"), 0x040C);
+  // sjmp at 2080h is 2 bytes; the word constant follows at 2082h; code continues at 2084h.
+  EXPECT_EQ(p.address_of("k"), 0x2082);
+  EXPECT_EQ(p.address_of("past"), 0x2084);
+}
+
+TEST(Layout, CrLfAndLfReadAlike) {
+  std::string lf = program_text("ld ax, #3\nst ax, buf[r0]");
+  std::string crlf;
+  for (char c : lf) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  Program a = load_text(lf, "lf.asm");
+  Program b = load_text(crlf, "crlf.asm");
+  EXPECT_EQ(a.instruction_count(), b.instruction_count());
+  EXPECT_EQ(a.address_of("buf"), b.address_of("buf"));
+}
+
+TEST(StepLimit, StopsBeforeTheNextInstruction) {
+  Program p = load_text(program_text("loop: sjmp loop"), "t.asm");
+  ovik96::sim::RunOptions o;
+  o.step_limit = 25;
+  Simulation sim(p, o);
+  std::ostringstream out;
+  RunResult r = sim.run(out);
+  EXPECT_EQ(r.outcome, Outcome::StepLimit);
+  EXPECT_EQ(r.steps, 25u);
+}
+
+}  // namespace
