@@ -97,6 +97,8 @@ struct Param {
   bool optimize = false;
 };
 
+void PrintTo(const Param& p, std::ostream* os) { *os << p.name << (p.optimize ? " with -O" : " without -O"); }
+
 std::vector<Param> params() {
   std::vector<Param> all;
   for (const std::string& n : case_names()) {
@@ -127,12 +129,15 @@ TEST_P(EndToEnd, SimulatorPrintsExpected) {
     write_file(work / f.filename(), text);
     if (f.filename() != "program.pas") units.push_back(f.filename().string());
   }
-  std::sort(units.begin(), units.end());
+  // `source` names repository files: the program first, then its units.
   const std::vector<std::string> source = words_of(dir / "source");
-  if (!source.empty()) {
-    ASSERT_TRUE(read_file(fs::path(OVIK_REPO_DIR) / source[0], &text)) << source[0];
-    write_file(work / "program.pas", text);
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    ASSERT_TRUE(read_file(fs::path(OVIK_REPO_DIR) / source[i], &text)) << source[i];
+    const std::string name = i == 0 ? "program.pas" : fs::path(source[i]).filename().string();
+    write_file(work / name, text);
+    if (i != 0) units.push_back(name);
   }
+  std::sort(units.begin(), units.end());
   ASSERT_TRUE(fs::exists(work / "program.pas")) << "no program.pas and no source file in " << dir;
 
   std::vector<std::string> options = words_of(dir / "options");
