@@ -114,7 +114,7 @@ Measured measure(size_t blocks, bool optimize) {
 // bounded pieces. The slack absorbs small fixed buffers.
 TEST(Memory, StaysFlatAsTheProgramGrows) {
   constexpr size_t kSlack = 32 * 1024;
-  constexpr size_t kBlocks = 12500;  // 50000 statement lines
+  constexpr size_t kBlocks = 6000;  // 18000 lines, about 100000 statements
   for (bool optimize : {false, true}) {
     SCOPED_TRACE(optimize ? "-O" : "no options");
     Measured small = measure(kBlocks, optimize);
