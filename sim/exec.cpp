@@ -4,6 +4,8 @@
 // C as carry for additions and as "no borrow" for subtractions, V as overflow with
 // VT its sticky copy.
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -28,14 +30,22 @@ auto hex(std::uint32_t value, int digits) -> std::string {
 auto width_name(int bytes) -> const char* { return bytes == 1 ? "byte" : bytes == 2 ? "word" : "long"; }
 
 // Register-file reads and writes (the loader guarantees alignment and range).
+// A word or long moves as one host access, so that a store followed by a load
+// of the same register is forwarded by the host CPU instead of stalling it.
+static_assert(std::endian::native == std::endian::little, "the register file is kept little-endian");
+
 template <int B>
 inline auto rd(const Machine& m, std::uint32_t a) -> std::uint32_t {
   if constexpr (B == 1) {
     return m.mem[a];
   } else if constexpr (B == 2) {
-    return static_cast<std::uint32_t>(m.mem[a]) | static_cast<std::uint32_t>(m.mem[a + 1]) << 8;
+    std::uint16_t v;
+    std::memcpy(&v, &m.mem[a], 2);
+    return v;
   } else {
-    return rd<2>(m, a) | rd<2>(m, a + 2) << 16;
+    std::uint32_t v;
+    std::memcpy(&v, &m.mem[a], 4);
+    return v;
   }
 }
 
@@ -44,11 +54,10 @@ inline void wr(Machine& m, std::uint32_t a, std::uint32_t v) {
   if constexpr (B == 1) {
     m.mem[a] = static_cast<std::uint8_t>(v);
   } else if constexpr (B == 2) {
-    m.mem[a] = static_cast<std::uint8_t>(v);
-    m.mem[a + 1] = static_cast<std::uint8_t>(v >> 8);
+    auto w = static_cast<std::uint16_t>(v);
+    std::memcpy(&m.mem[a], &w, 2);
   } else {
-    wr<2>(m, a, v & 0xFFFF);
-    wr<2>(m, a + 2, v >> 16);
+    std::memcpy(&m.mem[a], &v, 4);
   }
 }
 
