@@ -307,5 +307,25 @@ TEST(TableLimits, LexemesArrayFullCountsClosedScopes) {
   EXPECT_EQ(r.err, "line 95: lexemes array full\n");
 }
 
+TEST(TableLimits, RoutinesNestUpToScopeLevel19) {
+  for (int depth : {18, 19}) {
+    std::string source = "program p(a);\n";
+    for (int k = 0; k < depth; ++k) source += "procedure " + numbered("q", k) + ";\n";
+    for (int k = 0; k < depth; ++k) source += "begin end;\n";
+    source += "begin end.";
+    RunResult r = compile(source);
+    if (depth == 18) {
+      EXPECT_EQ(r.code, 0) << r.err;
+      std::string label = "_q17";
+      for (int k = 16; k >= 0; --k) label += "@" + numbered("q", k);
+      EXPECT_NE(r.asm_text.find("\r\n" + label + ":\r\n"), std::string::npos);
+    } else {
+      // The nineteenth routine would open level 20; its name is on line 20.
+      EXPECT_EQ(r.code, 1);
+      EXPECT_EQ(r.err, "line 20: routines nested too deeply\n");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ovik

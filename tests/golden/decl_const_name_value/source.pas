@@ -1,0 +1,1 @@
+program t(port); const k = x;
