@@ -579,8 +579,13 @@ class Loader {
 
   void expect_operands(const Pending& p, std::size_t n, bool or_three = false) {
     if (p.ops.size() == n || (or_three && p.ops.size() == 3)) return;
-    std::string want = or_three ? std::to_string(n) + " or 3 operands" : n == 1 ? "1 operand" : std::to_string(n) + " operands";
-    fail(p.line, "'" + std::string(p.def->mnemonic) + "' takes " + want + ", not " + std::to_string(p.ops.size()));
+    // Built with append: g++ 12 at -O3 raises a false -Wrestrict on
+    // to_string(n) + "literal".
+    std::string message = "'";
+    message.append(p.def->mnemonic).append("' takes ").append(std::to_string(n));
+    message.append(or_three ? " or 3 operands" : n == 1 ? " operand" : " operands");
+    message.append(", not ").append(std::to_string(p.ops.size()));
+    fail(p.line, message);
   }
 
   auto target(const Pending& p, const Operand& op, int bits) -> std::int32_t {
