@@ -52,6 +52,16 @@ const char kPrefix[] =
     "procedure q(v: byte); begin outp(v, v) end;\n"
     "begin\n";
 
+// A unit: interface headings, then an implementation part whose
+// declarations the soup continues.
+const char kUnitPrefix[] =
+    "unit io interface;\n"
+    "uses lcd, keys;\n"
+    "procedure show(v: byte);\n"
+    "function key(n: word): byte;\n"
+    "implementation;\n"
+    "var x, w: word; var b: byte; var c: boolean;\n";
+
 std::string soup(Dice& d, size_t tokens) {
   std::string s;
   for (size_t t = 0; t < tokens; ++t) {
@@ -77,6 +87,16 @@ TEST(TokenSoup, BareSoupsNeverCrash) {
   Dice d(20240611);
   for (int n = 0; n < 1500; ++n) {
     std::string source = soup(d, 1 + d.below(40));
+    for (bool optimize : {false, true}) expect_sane(source, optimize);
+    if (HasFailure()) return;
+  }
+}
+
+TEST(TokenSoup, SoupsInsideAUnitNeverCrash) {
+  Dice d(1996);
+  for (int n = 0; n < 1000; ++n) {
+    std::string source = kUnitPrefix + soup(d, 1 + d.below(30));
+    if (!d.one_in(3)) source += "\n.\n";
     for (bool optimize : {false, true}) expect_sane(source, optimize);
     if (HasFailure()) return;
   }
