@@ -70,7 +70,7 @@ class CodeGen {
   TypeCode emit_comparison(ExprNode* n, TypeCode lt, TypeCode rt, int k);
   TypeCode emit_long_binary(uint16_t op, ExprNode* n, TypeCode lt, TypeCode rt);
   void emit_long_shift(uint16_t op, uint16_t x, const char* count, bool immediate, int c);
-  void emit_long_divide(uint16_t op, bool is_signed);
+  void emit_long_divide(uint16_t op, bool is_signed, bool divisor_signed);
   void emit_long_negate(uint16_t x);
   bool emit_memory_shape(uint16_t op, ExprNode* var, TypeCode lt, bool left_signed, TypeCode* result);
   bool emit_immediate_shape(uint16_t op, ExprNode* c, TypeCode lt, TypeCode* result);

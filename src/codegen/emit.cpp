@@ -422,8 +422,13 @@ void CodeGen::emit_long_shift(uint16_t op, uint16_t x, const char* count, bool i
 }
 
 // Four-byte dividend in L (temp_top - 6), one-word divisor D (temp_top - 2):
-// quotient (div, /) or remainder (mod) as a four-byte value in L.
-void CodeGen::emit_long_divide(uint16_t op, bool is_signed) {
+// quotient (div, /) or remainder (mod) as a four-byte value in L. The
+// unsigned form divides in two divu steps through an aligned long P above
+// the stack. The signed form takes the magnitudes first and applies the
+// signs afterwards: the quotient's from the dividend's high word (xor the
+// divisor when that is signed), the remainder's from the dividend's. An
+// unsigned divisor keeps its full 16-bit value.
+void CodeGen::emit_long_divide(uint16_t op, bool is_signed, bool divisor_signed) {
   const uint16_t l = static_cast<uint16_t>(temp_top - 6);
   const uint16_t d = static_cast<uint16_t>(temp_top - 2);
   const uint16_t p = align4(temp_top);
@@ -433,10 +438,14 @@ void CodeGen::emit_long_divide(uint16_t op, bool is_signed) {
   long n = label_counter;
   if (is_signed) {
     label_counter += 4;
-    emit("\tld %s, %s+2\n\txor %s, %s\n\tpush %s\n\tpush %s+2\n", {pw, lw, pw, dw, pw, lw});
+    if (divisor_signed)
+      emit("\tld %s, %s+2\n\txor %s, %s\n\tpush %s\n\tpush %s+2\n", {pw, lw, pw, dw, pw, lw});
+    else
+      emit("\tpush %s+2\n\tpush %s+2\n", {lw, lw});
     emit("\tcmp %s+2, #0\n\tjge ll%d\n", {lw, n});
     emit_long_negate(l);
-    emit("ll%d:\n\tcmp %s, #0\n\tjge ll%d\n\tneg %s\nll%d:\n", {n, dw, n + 1, dw, n + 1});
+    emit("ll%d:\n", {n});
+    if (divisor_signed) emit("\tcmp %s, #0\n\tjge ll%d\n\tneg %s\nll%d:\n", {dw, n + 1, dw, n + 1});
   }
   emit("\tld %s, %s+2\n\tld %s+2, #0\n\tdivu %s, %s\n\tld %s+2, %s\n", {pw, lw, pw, pw, dw, lw, pw});
   emit("\tld %s, %s\n\tdivu %s, %s\n\tld %s, %s\n", {pw, lw, pw, dw, lw, pw});
@@ -609,8 +618,11 @@ TypeCode CodeGen::emit_binary(ExprNode* n) {
       emit(operand_sign(n->right) == Sign::kSigned ? "\tldbse %s, %s\n" : "\tldbze %s, %s\n",
            {word_temp_name(d), byte_temp_name(d)});
     }
-    const bool is_signed = operand_sign(n->left) == Sign::kSigned || operand_sign(n->right) == Sign::kSigned;
-    emit_long_divide(op, is_signed);
+    // A constant divisor is signed when its 16-bit value is negative.
+    Sign ds = operand_sign(n->right);
+    if (ds == Sign::kNeutral && is_constant(n->right)) ds = n->right->value < 0 ? Sign::kSigned : Sign::kUnsigned;
+    const bool divisor_signed = ds != Sign::kUnsigned;
+    emit_long_divide(op, operand_sign(n->left) == Sign::kSigned || divisor_signed, divisor_signed);
     return CLASS_LONG;
   }
   if (k == CLASS_LONG) {
