@@ -251,5 +251,41 @@ TEST(Truncation, EveryPrefixOfAValidProgramIsRejectedCleanly) {
   }
 }
 
+// Small random edits of the valid program: a byte replaced, deleted or
+// inserted, a token inserted, a slice repeated. Most mutants stay close to a
+// real program and so reach every stage.
+TEST(Mutation, EditedProgramsNeverCrash) {
+  Dice d(8096);
+  const std::string full = kFullProgram;
+  for (int n = 0; n < 2000; ++n) {
+    std::string source = full;
+    const size_t edits = 1 + d.below(4);
+    for (size_t e = 0; e < edits; ++e) {
+      const size_t at = d.below(source.size() + 1);
+      switch (d.below(5)) {
+        case 0:
+          if (at < source.size()) source[at] = static_cast<char>(d.below(256));
+          break;
+        case 1:
+          if (at < source.size()) source.erase(at, 1 + d.below(8));
+          break;
+        case 2:
+          source.insert(at, 1, static_cast<char>(d.below(256)));
+          break;
+        case 3:
+          source.insert(at, " " + d.pick(kVocabulary) + " ");
+          break;
+        default: {
+          const size_t len = d.below(40);
+          if (at + len <= source.size()) source.insert(at, source.substr(at, len));
+          break;
+        }
+      }
+    }
+    for (bool optimize : {false, true}) expect_sane(source, optimize);
+    if (HasFailure()) return;
+  }
+}
+
 }  // namespace
 }  // namespace ovik::robust
