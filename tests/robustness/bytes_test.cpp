@@ -144,10 +144,7 @@ TEST(ByteInside, AsmLine) {
 // The `_asm` text is held zero-terminated and written with "%s": a NUL byte
 // ends what is written, line end included, and the rest of the source line
 // is consumed all the same.
-// Disabled: the compiler copies the whole line, NUL byte included
-// ("ld a\0x, #5" and its line end), so the output differs from the
-// traditional one.
-TEST(ByteInside, DISABLED_AsmLineWithNulStopsTheCopiedText) {
+TEST(ByteInside, AsmLineWithNulStopsTheCopiedText) {
   const std::string source = std::string("program p(a);\nbegin\n_asm ld a") + '\0' + "x, #5\nend.\n";
   Result r = compile(source);
   EXPECT_EQ(check_invariants(source, r), "");
