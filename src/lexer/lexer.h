@@ -208,7 +208,7 @@ class Tokenizer {
 
   TokenCode current_token = 0;
   int16_t token_value = -1;
-  long line_number = 0;  // holds a signed 16-bit value
+  long line_number = 0;  // wide, so messages name the right line in any source
   bool declaration_mode = true;
 
  private:

@@ -24,8 +24,7 @@ Tokenizer::Tokenizer(SourceReader& source, SymbolTable& symbols, Diagnostics& di
 }
 
 void Tokenizer::count_line() {
-  // The counter is a signed 16-bit word: past 32767 it wraps to -32768.
-  line_number = static_cast<int16_t>(static_cast<uint16_t>(line_number + 1));
+  ++line_number;
 }
 
 void Tokenizer::skip_directive_line() {

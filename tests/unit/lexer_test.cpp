@@ -223,12 +223,14 @@ TEST(Tokenizer, AsmLineReader) {
   }
 }
 
-TEST(Tokenizer, LineNumberIsASigned16BitWord) {
+// Messages must name the true line however long the source is, so the
+// counter does not wrap at 16 bits.
+TEST(Tokenizer, LineNumberCountsPast16Bits) {
   struct Case {
     int newlines;
     long line;
   };
-  for (const Case& c : {Case{32766, 32767}, Case{32767, -32768}, Case{65535, 0}}) {
+  for (const Case& c : {Case{32766, 32767}, Case{32767, 32768}, Case{65535, 65536}}) {
     Lex lex(std::string(static_cast<size_t>(c.newlines), '\n') + "x");
     EXPECT_EQ(lex.tok.next_token(), ID);
     EXPECT_EQ(lex.tok.line_number, c.line) << c.newlines;
