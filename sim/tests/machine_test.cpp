@@ -70,6 +70,9 @@ struct AluCase {
   const char* flags;
 };
 
+// Test names and failure messages show the case's own text, not its bytes.
+void PrintTo(const AluCase& c, std::ostream* os) { *os << c.code; }
+
 constexpr Width B = Width::Byte;
 constexpr Width W = Width::Word;
 constexpr Width L = Width::Long;
@@ -198,6 +201,8 @@ struct JumpState {
   const char* b;
   const char* taken;  // for je jne jc jnc jh jnh jgt jle jge jlt jv jnv
 };
+
+void PrintTo(const JumpState& s, std::ostream* os) { *os << s.name; }
 
 const char* const kJumps[] = {"je", "jne", "jc", "jnc", "jh", "jnh", "jgt", "jle", "jge", "jlt", "jv", "jnv"};
 

@@ -100,27 +100,18 @@ TEST(LongDirective, MegabyteOfDirectiveLinesCountsEveryLine) {
   EXPECT_EQ(r.err, "error: expected . but found ID\nline " + std::to_string(count + 1) + ": syntax error\n");
 }
 
-// The line counter keeps up with long sources. Past line 32767 a message
-// names either the true line or, as the traditional signed 16-bit counter
-// did, the line modulo 65536 taken as a signed word.
+// The line counter keeps up with long sources: past line 32767 a message
+// still names the true line (a 16-bit counter would print 60001 as -5535).
 TEST(LongDirective, LineNumbersOfLongSources) {
   struct {
     size_t blank_lines;
     const char* line;
-    const char* wrapped;
-  } cases[] = {{32766, "32767", "32767"},
-               {32767, "32768", "-32768"},
-               {60000, "60001", "-5535"},
-               {65535, "65536", "0"},
-               {65536, "65537", "1"}};
+  } cases[] = {{32766, "32767"}, {32767, "32768"}, {60000, "60001"}, {65535, "65536"}, {65536, "65537"}};
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.line);
     const std::string source = std::string(tc.blank_lines, '\n') + "program p(a); begin end";
     Result r = compile(source);
-    const std::string head = "error: expected . but found ID\nline ";
-    const std::string full = head + tc.line + ": syntax error\n";
-    const std::string wrapped = head + tc.wrapped + ": syntax error\n";
-    EXPECT_TRUE(r.err == full || r.err == wrapped) << r.err;
+    EXPECT_EQ(r.err, "error: expected . but found ID\nline " + std::string(tc.line) + ": syntax error\n");
   }
 }
 
