@@ -45,9 +45,12 @@ void format_to(std::string& out, std::string_view tmpl, std::initializer_list<Fm
   const FmtArg* arg = args.begin();
   const FmtArg* end = args.end();
   for (size_t i = 0; i < tmpl.size(); ++i) {
-    char c = tmpl[i];
-    if (c != '%') {
-      out += c;
+    if (tmpl[i] != '%') {
+      // Copy the literal run up to the next conversion in one step.
+      size_t next = tmpl.find('%', i);
+      if (next == std::string_view::npos) next = tmpl.size();
+      out.append(tmpl.substr(i, next - i));
+      i = next - 1;
       continue;
     }
     if (++i >= tmpl.size()) template_fault(tmpl, "dangling %");

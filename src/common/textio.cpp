@@ -56,9 +56,16 @@ void SourceReader::unget(int c) {
 }
 
 void DosWriter::write(std::string_view text) {
-  for (char c : text) {
-    if (c == '\n') buffer_ += '\r';
-    buffer_ += c;
+  // Copy runs between line ends whole; each '\n' goes out as CR LF.
+  while (!text.empty()) {
+    size_t nl = text.find('\n');
+    if (nl == std::string_view::npos) {
+      buffer_.append(text);
+      break;
+    }
+    buffer_.append(text.substr(0, nl));
+    buffer_.append("\r\n");
+    text.remove_prefix(nl + 1);
   }
   if (buffer_.size() >= kFlushAt) {
     out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
