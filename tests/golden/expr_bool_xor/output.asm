@@ -1,0 +1,70 @@
+;;OVIK96 Output
+
+RSEG
+
+ORG 00h
+r0:	DSW 1
+
+ORG 18h
+sp:	DSW 1
+
+ORG 20h
+bp:	DSW 1
+bx:	DSW 1
+bl	EQU bx
+bh	EQU bx+1
+ax:	DSW 1
+al	EQU ax
+ah	EQU ax+1
+dx:	DSW 1
+dl	EQU dx
+dh	EQU dx+1
+cx:	DSW 1
+cl	EQU cx
+ch	EQU cx+1
+r28h	EQU cx
+r2Ah:	DSW 1
+r2Ch:	DSW 1
+r2Eh:	DSW 1
+
+DSEG
+	ORG 0400h
+
+CSEG 2080h
+	ljmp _main
+
+DSEG
+f:	DSB 1
+g:	DSB 1
+w:	DSW 1
+v:	DSW 1
+
+CSEG
+
+_main:
+	ld bx, #f
+	ldb al, f[r0]
+	ldb dl, g[r0]
+	xorb al, dl
+	stb al, [bx]
+	ldb bl, f[r0]
+	ld ax, w[r0]
+	ld dx, v[r0]
+	sub ax, dx
+	subcb al, al
+	xorb bl, al
+	cmpb bl, #0
+	je ll1
+	ld bx, #w
+	ld ax, #1
+	st ax, [bx]
+ll1:
+	ld bx, #f
+	ldb al, f[r0]
+	ldb dl, g[r0]
+	xorb al, dl
+	notb al
+	stb al, [bx]
+	ret
+;;
+END ;;_main
