@@ -1,0 +1,8 @@
+program t(port);
+var w: word;
+var r: real;
+var f: boolean;
+procedure p; begin end;
+begin
+w := w(1)
+end.
