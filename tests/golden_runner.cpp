@@ -12,29 +12,19 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool read_file(const fs::path& p, std::string* text) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  *text = s.str();
-  return true;
-}
+using ovik::testing_support::read_file;
+using ovik::testing_support::write_file;
 
 std::string read_or_empty(const fs::path& p) {
   std::string text;
   read_file(p, &text);
   return text;
-}
-
-void write_file(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
 }
 
 // Shows control characters so a CR or tab difference is visible.

@@ -16,24 +16,14 @@
 
 #include "driver/driver.h"
 #include "sim.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool read_file(const fs::path& p, std::string* text) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  *text = s.str();
-  return true;
-}
-
-void write_file(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
+using ovik::testing_support::read_file;
+using ovik::testing_support::write_file;
 
 // Blank-separated words of a small control file (args, options, source).
 std::vector<std::string> words_of(const fs::path& p) {
