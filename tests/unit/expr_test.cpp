@@ -126,6 +126,12 @@ constexpr TreeCase kCases[] = {
     {"(w + v) + (v + 3)", "4 (+ (+ w v) (+ v 3))", "4 (+ (+ (+ w v) 3) v)"},
     {"1 < 2", "1 (< 1 2)", "1 -1b"},
     {"not 0", "4 (not 0)", "4 -1"},
+    {"r + w", "d (+ r (w2l w))", "d (+ r (w2l w))"},
+    {"w + r", "d (+ (w2l w) r)", "d (+ (w2l w) r)"},
+    {"r / w", "d (/ r (w2l w))", "d (/ r (w2l w))"},
+    {"w / b", "4 (/ (w2l w) (b2w b))", "4 (/ (w2l w) (b2w b))"},
+    {"r * 2", "d (* r (w2l 2))", "d (* r (w2l 2))"},
+    {"(w / v) * 4", "4 (* (/ (w2l w) v) 4)", "4 (shl (/ (w2l w) v) 2)"},
 };
 
 TEST(ExpressionTrees, ParsedAndFolded) {
