@@ -1,0 +1,66 @@
+;;OVIK96 Output
+
+RSEG
+
+ORG 00h
+r0:	DSW 1
+
+ORG 18h
+sp:	DSW 1
+
+ORG 20h
+bp:	DSW 1
+bx:	DSW 1
+bl	EQU bx
+bh	EQU bx+1
+ax:	DSW 1
+al	EQU ax
+ah	EQU ax+1
+dx:	DSW 1
+dl	EQU dx
+dh	EQU dx+1
+cx:	DSW 1
+cl	EQU cx
+ch	EQU cx+1
+r28h	EQU cx
+r2Ah:	DSW 1
+r2Ch:	DSW 1
+r2Eh:	DSW 1
+
+DSEG
+	ORG 0400h
+
+CSEG 2080h
+	ljmp _main
+
+DSEG
+a:	DSB 1
+b:	DSB 1
+
+CSEG
+
+_main:
+	ldb bl, a[r0]
+	ldb al, b[r0]
+	ldbse bx, bl
+	divb bx, al
+	cmpb bl, #0
+	je ll1
+	ld bx, #a
+	ld ax, #0
+	stb al, [bx]
+ll1:
+	ldb bl, a[r0]
+	ldb al, b[r0]
+	ldbse bx, bl
+	divb bx, al
+	ld bl, bh
+	cmpb bl, #0
+	je ll3
+	ld bx, #a
+	ld ax, #0
+	stb al, [bx]
+ll3:
+	ret
+;;
+END ;;_main

@@ -1,0 +1,6 @@
+program t(p);
+var w: word;
+begin
+w := -2;
+w := 32767
+end.

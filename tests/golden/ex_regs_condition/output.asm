@@ -1,0 +1,72 @@
+;;OVIK96 Output
+
+RSEG
+
+ORG 00h
+r0:	DSW 1
+
+ORG 18h
+sp:	DSW 1
+
+ORG 20h
+bp:	DSW 1
+bx:	DSW 1
+bl	EQU bx
+bh	EQU bx+1
+ax:	DSW 1
+al	EQU ax
+ah	EQU ax+1
+dx:	DSW 1
+dl	EQU dx
+dh	EQU dx+1
+cx:	DSW 1
+cl	EQU cx
+ch	EQU cx+1
+r28h	EQU cx
+r2Ah:	DSW 1
+r2Ch:	DSW 1
+r2Eh:	DSW 1
+
+DSEG
+	ORG 0400h
+
+CSEG 2080h
+	ljmp _main
+
+DSEG
+x:	DSW 1
+y:	DSW 1
+z:	DSW 1
+c:	DSB 1
+
+CSEG
+
+_main:
+	ld bx, x[r0]
+	cmpb bl, #0
+	je ll1
+	ld bx, #x
+	ld ax, #0
+	st ax, [bx]
+ll1:
+	ldb bl, c[r0]
+	cmpb bl, #0
+	je ll3
+	ld bx, #x
+	ld ax, #0
+	st ax, [bx]
+ll3:
+	ld bx, x[r0]
+	ld ax, y[r0]
+	ld dx, z[r0]
+	mul ax, dx
+	add bx, ax
+	cmpb bl, #0
+	je ll5
+	ld bx, #x
+	ld ax, #0
+	st ax, [bx]
+ll5:
+	ret
+;;
+END ;;_main
