@@ -43,6 +43,9 @@ _main:
 	ld ax, #0FFFEh
 	st ax, [bx]
 	ld bx, #w
+	ld ax, #0FFFFh
+	st ax, [bx]
+	ld bx, #w
 	ld ax, #32767
 	st ax, [bx]
 	ret
