@@ -422,24 +422,30 @@ void CodeGen::emit_long_shift(uint16_t op, uint16_t x, const char* count, bool i
 }
 
 // Four-byte dividend in L (temp_top - 6), one-word divisor D (temp_top - 2):
-// quotient (div, /) or remainder (mod) as a four-byte value in L. The
-// unsigned form divides in two divu steps through an aligned long P above
-// the stack. The signed form takes the magnitudes first and applies the
-// signs afterwards: the quotient's from the dividend's high word (xor the
-// divisor when that is signed), the remainder's from the dividend's. An
-// unsigned divisor keeps its full 16-bit value.
+// quotient (div, /) or remainder (mod) as a four-byte value in L. The only
+// scratch is the free word N at temp_top, as in the word division. The
+// division is done in place in two divu steps on the aligned long at L
+// (or, when L is not at a multiple of 4, at L+2, with the divisor moved to
+// N): the high word first, then the remainder and the low word; an xor swap
+// puts the words where the next step wants them. The signed form divides
+// the magnitudes and applies the signs afterwards: the quotient's from the
+// dividend's high word (xor the divisor when that is signed), the
+// remainder's from the dividend's. An unsigned divisor keeps its full
+// 16-bit value.
 void CodeGen::emit_long_divide(uint16_t op, bool is_signed, bool divisor_signed) {
   const uint16_t l = static_cast<uint16_t>(temp_top - 6);
   const uint16_t d = static_cast<uint16_t>(temp_top - 2);
-  const uint16_t p = align4(temp_top);
   const char* lw = word_temp_name(l);
+  const char* hw = word_temp_name(static_cast<uint16_t>(l + 2));
   const char* dw = word_temp_name(d);
-  const char* pw = word_temp_name(p);
+  const char* nw = word_temp_name(temp_top);
+  const bool aligned = l % 4 == 0;
+  const bool remainder = op == OP_MOD;
   long n = label_counter;
   if (is_signed) {
     label_counter += 4;
     if (divisor_signed)
-      emit("\tld %s, %s+2\n\txor %s, %s\n\tpush %s\n\tpush %s+2\n", {pw, lw, pw, dw, pw, lw});
+      emit("\tld %s, %s+2\n\txor %s, %s\n\tpush %s\n\tpush %s+2\n", {nw, lw, nw, dw, nw, lw});
     else
       emit("\tpush %s+2\n\tpush %s+2\n", {lw, lw});
     emit("\tcmp %s+2, #0\n\tjge ll%d\n", {lw, n});
@@ -447,20 +453,37 @@ void CodeGen::emit_long_divide(uint16_t op, bool is_signed, bool divisor_signed)
     emit("ll%d:\n", {n});
     if (divisor_signed) emit("\tcmp %s, #0\n\tjge ll%d\n\tneg %s\nll%d:\n", {dw, n + 1, dw, n + 1});
   }
-  emit("\tld %s, %s+2\n\tld %s+2, #0\n\tdivu %s, %s\n\tld %s+2, %s\n", {pw, lw, pw, pw, dw, lw, pw});
-  emit("\tld %s, %s\n\tdivu %s, %s\n\tld %s, %s\n", {pw, lw, pw, dw, lw, pw});
-  if (is_signed) {
-    emit("\tpop %s\n\tcmp %s, #0\n\tjge ll%d\n\tneg %s+2\nll%d:\n", {pw, pw, n + 2, pw, n + 2});
-    emit("\tpop %s\n\tcmp %s, #0\n\tjge ll%d\n", {pw, pw, n + 3});
-    emit_long_negate(l);
-    emit("ll%d:\n", {n + 3});
-  }
-  if (op == OP_MOD) {
-    emit("\tld %s, %s+2\n", {lw, pw});
-    if (is_signed)
-      emit("\tld %s+2, %s\n\tshra %s+2, #15\n", {lw, lw, lw});
+  if (aligned) {
+    // L = (l, h): N = l; L = (h, 0) / D; swap L and N; L = (l, h % D) / D.
+    emit("\tld %s, %s\n\tld %s, %s+2\n\tld %s+2, #0\n\tdivu %s, %s\n", {nw, lw, lw, lw, lw, lw, dw});
+    emit("\txor %s, %s\n\txor %s, %s\n\txor %s, %s\n\tdivu %s, %s\n", {lw, nw, nw, lw, lw, nw, lw, dw});
+    // Quotient low in L, high in N; remainder in L+2.
+    if (remainder)
+      emit("\tld %s, %s+2\n\tld %s+2, #0\n", {lw, lw, lw});
     else
-      emit("\tld %s+2, #0\n", {lw});
+      emit("\tld %s+2, %s\n", {lw, nw});
+  } else {
+    // H = L+2 is aligned: divisor to N; H = (h, 0) / N; swap L and H;
+    // H = (l, h % N) / N.
+    emit("\tld %s, %s\n\tld %s, #0\n\tdivu %s, %s\n", {nw, dw, dw, hw, nw});
+    emit("\txor %s, %s\n\txor %s, %s\n\txor %s, %s\n\tdivu %s, %s\n", {lw, hw, hw, lw, lw, hw, hw, nw});
+    // Quotient high in L, low in H; remainder in D.
+    if (remainder)
+      emit("\tld %s, %s\n\tld %s, #0\n", {lw, dw, hw});
+    else
+      emit("\txor %s, %s\n\txor %s, %s\n\txor %s, %s\n", {lw, hw, hw, lw, lw, hw});
+  }
+  if (is_signed) {
+    // The dividend's sign (remainder), then the quotient's sign.
+    if (remainder) {
+      emit("\tpop %s\n\tcmp %s, #0\n\tjge ll%d\n", {nw, nw, n + 2});
+      emit_long_negate(l);
+      emit("ll%d:\n\tpop %s\n", {n + 2, nw});
+    } else {
+      emit("\tpop %s\n\tpop %s\n\tcmp %s, #0\n\tjge ll%d\n", {nw, nw, nw, n + 3});
+      emit_long_negate(l);
+      emit("ll%d:\n", {n + 3});
+    }
   }
   temp_top = static_cast<uint16_t>(temp_top - 2);
 }
@@ -487,13 +510,21 @@ TypeCode CodeGen::emit_long_binary(uint16_t op, ExprNode* n, TypeCode lt, TypeCo
       emit("\txor %s, %s\n\txor %s+2, %s+2\n", {lw, rw, lw, rw});
       break;
     case OP_MUL: {
-      // Low 32 bits of the product from three 16 x 16 unsigned products,
-      // formed in an aligned long above the stack.
-      const char* pw = word_temp_name(align4(temp_top));
-      emit("\tld %s, %s\n\tmulu %s, %s+2\n\tld %s+2, %s\n", {pw, lw, pw, rw, rw, pw});
-      emit("\tld %s, %s+2\n\tmulu %s, %s\n\tadd %s+2, %s\n", {pw, lw, pw, rw, rw, pw});
-      emit("\tld %s, %s\n\tmulu %s, %s\n\tadd %s+2, %s+2\n", {pw, lw, pw, rw, pw, rw});
-      emit("\tld %s, %s\n\tld %s+2, %s+2\n", {lw, pw, lw, pw});
+      // Low 32 bits of the product: a0 * b0 plus the low words of a0 * b1
+      // and a1 * b0 in the high word, from three unsigned products formed
+      // in place, with the words still needed saved on the stack.
+      if (l % 4 == 0) {
+        emit("\tpush %s\n\tpush %s\n\tpush %s+2\n\tmulu %s, %s+2\n\tpop %s+2\n", {lw, rw, lw, lw, rw, lw});
+        emit("\tmulu %s, %s+2\n\tadd %s, %s\n\tpop %s\n\tpop %s+2\n\tmulu %s, %s+2\n", {rw, lw, lw, rw, rw, rw, rw, rw});
+        emit("\tadd %s+2, %s\n\tld %s, %s\n\tld %s+2, %s+2\n", {rw, lw, lw, rw, lw, rw});
+      } else {
+        // L+2 and R+2 are the aligned longs; the last product reaches N.
+        const char* m1 = word_temp_name(static_cast<uint16_t>(l + 2));
+        const char* m2 = word_temp_name(static_cast<uint16_t>(r + 2));
+        const char* nw = word_temp_name(temp_top);
+        emit("\tpush %s\n\tpush %s\n\tmulu %s, %s\n\tmulu %s, %s\n\tadd %s, %s\n", {lw, rw, m2, lw, m1, rw, m1, m2});
+        emit("\tpop %s\n\tpop %s\n\tmulu %s, %s\n\tld %s, %s\n\tadd %s, %s\n", {rw, m2, m2, rw, lw, m2, m1, nw});
+      }
       label_counter += 2;
       break;
     }

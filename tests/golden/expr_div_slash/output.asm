@@ -49,13 +49,15 @@ _main:
 	ld ax, w[r0]
 	ld dx, #0
 	ld cx, v[r0]
-	ld r2Ch, ax+2
-	ld r2Ch+2, #0
-	divu r2Ch, cx
-	ld ax+2, r2Ch
-	ld r2Ch, ax
-	divu r2Ch, cx
-	ld ax, r2Ch
+	ld r2Ah, ax
+	ld ax, ax+2
+	ld ax+2, #0
+	divu ax, cx
+	xor ax, r2Ah
+	xor r2Ah, ax
+	xor ax, r2Ah
+	divu ax, cx
+	ld ax+2, r2Ah
 	st ax, [bx]
 	st dx, [bx+2]
 	ld bx, #r
@@ -63,9 +65,9 @@ _main:
 	ld dx, ax
 	shra dx, #15
 	ld cx, j[r0]
-	ld r2Ch, ax+2
-	xor r2Ch, cx
-	push r2Ch
+	ld r2Ah, ax+2
+	xor r2Ah, cx
+	push r2Ah
 	push ax+2
 	cmp ax+2, #0
 	jge ll1
@@ -78,20 +80,18 @@ ll1:
 	jge ll2
 	neg cx
 ll2:
-	ld r2Ch, ax+2
-	ld r2Ch+2, #0
-	divu r2Ch, cx
-	ld ax+2, r2Ch
-	ld r2Ch, ax
-	divu r2Ch, cx
-	ld ax, r2Ch
-	pop r2Ch
-	cmp r2Ch, #0
-	jge ll3
-	neg r2Ch+2
-ll3:
-	pop r2Ch
-	cmp r2Ch, #0
+	ld r2Ah, ax
+	ld ax, ax+2
+	ld ax+2, #0
+	divu ax, cx
+	xor ax, r2Ah
+	xor r2Ah, ax
+	xor ax, r2Ah
+	divu ax, cx
+	ld ax+2, r2Ah
+	pop r2Ah
+	pop r2Ah
+	cmp r2Ah, #0
 	jge ll4
 	not ax
 	not ax+2
@@ -114,20 +114,18 @@ ll4:
 	add ax, #1
 	addc ax+2, #0
 ll5:
-	ld r2Ch, ax+2
-	ld r2Ch+2, #0
-	divu r2Ch, cx
-	ld ax+2, r2Ch
-	ld r2Ch, ax
-	divu r2Ch, cx
-	ld ax, r2Ch
-	pop r2Ch
-	cmp r2Ch, #0
-	jge ll7
-	neg r2Ch+2
-ll7:
-	pop r2Ch
-	cmp r2Ch, #0
+	ld r2Ah, ax
+	ld ax, ax+2
+	ld ax+2, #0
+	divu ax, cx
+	xor ax, r2Ah
+	xor r2Ah, ax
+	xor ax, r2Ah
+	divu ax, cx
+	ld ax+2, r2Ah
+	pop r2Ah
+	pop r2Ah
+	cmp r2Ah, #0
 	jge ll8
 	not ax
 	not ax+2
@@ -141,9 +139,9 @@ ll8:
 	ld dx, r+2[r0]
 	ld cx, s[r0]
 	ld r2Ah, s+2[r0]
-	ld r2Ch, ax+2
-	xor r2Ch, cx
-	push r2Ch
+	ld r2Ah, ax+2
+	xor r2Ah, cx
+	push r2Ah
 	push ax+2
 	cmp ax+2, #0
 	jge ll9
@@ -156,20 +154,18 @@ ll9:
 	jge ll10
 	neg cx
 ll10:
-	ld r2Ch, ax+2
-	ld r2Ch+2, #0
-	divu r2Ch, cx
-	ld ax+2, r2Ch
-	ld r2Ch, ax
-	divu r2Ch, cx
-	ld ax, r2Ch
-	pop r2Ch
-	cmp r2Ch, #0
-	jge ll11
-	neg r2Ch+2
-ll11:
-	pop r2Ch
-	cmp r2Ch, #0
+	ld r2Ah, ax
+	ld ax, ax+2
+	ld ax+2, #0
+	divu ax, cx
+	xor ax, r2Ah
+	xor r2Ah, ax
+	xor ax, r2Ah
+	divu ax, cx
+	ld ax+2, r2Ah
+	pop r2Ah
+	pop r2Ah
+	cmp r2Ah, #0
 	jge ll12
 	not ax
 	not ax+2
@@ -183,13 +179,15 @@ ll12:
 	ld dx, #0
 	ldb cl, b[r0]
 	ldbze cx, cl
-	ld r2Ch, ax+2
-	ld r2Ch+2, #0
-	divu r2Ch, cx
-	ld ax+2, r2Ch
-	ld r2Ch, ax
-	divu r2Ch, cx
-	ld ax, r2Ch
+	ld r2Ah, ax
+	ld ax, ax+2
+	ld ax+2, #0
+	divu ax, cx
+	xor ax, r2Ah
+	xor r2Ah, ax
+	xor ax, r2Ah
+	divu ax, cx
+	ld ax+2, r2Ah
 	st ax, [bx]
 	st dx, [bx+2]
 	ld bx, #r
@@ -197,13 +195,15 @@ ll12:
 	ld dx, ax
 	shra dx, #15
 	ld cx, w[r0]
-	ld r2Ch, ax+2
-	ld r2Ch+2, #0
-	divu r2Ch, cx
-	ld ax+2, r2Ch
-	ld r2Ch, ax
-	divu r2Ch, cx
-	ld ax, r2Ch
+	ld r2Ah, ax
+	ld ax, ax+2
+	ld ax+2, #0
+	divu ax, cx
+	xor ax, r2Ah
+	xor r2Ah, ax
+	xor ax, r2Ah
+	divu ax, cx
+	ld ax+2, r2Ah
 	st ax, [bx]
 	st dx, [bx+2]
 	ld bx, #r
@@ -211,9 +211,9 @@ ll12:
 	ld dx, #0
 	ld cx, #3
 	neg cx
-	ld r2Ch, ax+2
-	xor r2Ch, cx
-	push r2Ch
+	ld r2Ah, ax+2
+	xor r2Ah, cx
+	push r2Ah
 	push ax+2
 	cmp ax+2, #0
 	jge ll13
@@ -226,20 +226,18 @@ ll13:
 	jge ll14
 	neg cx
 ll14:
-	ld r2Ch, ax+2
-	ld r2Ch+2, #0
-	divu r2Ch, cx
-	ld ax+2, r2Ch
-	ld r2Ch, ax
-	divu r2Ch, cx
-	ld ax, r2Ch
-	pop r2Ch
-	cmp r2Ch, #0
-	jge ll15
-	neg r2Ch+2
-ll15:
-	pop r2Ch
-	cmp r2Ch, #0
+	ld r2Ah, ax
+	ld ax, ax+2
+	ld ax+2, #0
+	divu ax, cx
+	xor ax, r2Ah
+	xor r2Ah, ax
+	xor ax, r2Ah
+	divu ax, cx
+	ld ax+2, r2Ah
+	pop r2Ah
+	pop r2Ah
+	cmp r2Ah, #0
 	jge ll16
 	not ax
 	not ax+2
@@ -254,9 +252,9 @@ ll16:
 	ld cx, #2
 	ld r2Ah, #3
 	add cx, r2Ah
-	ld r2Ch, ax+2
-	xor r2Ch, cx
-	push r2Ch
+	ld r2Ah, ax+2
+	xor r2Ah, cx
+	push r2Ah
 	push ax+2
 	cmp ax+2, #0
 	jge ll17
@@ -269,20 +267,18 @@ ll17:
 	jge ll18
 	neg cx
 ll18:
-	ld r2Ch, ax+2
-	ld r2Ch+2, #0
-	divu r2Ch, cx
-	ld ax+2, r2Ch
-	ld r2Ch, ax
-	divu r2Ch, cx
-	ld ax, r2Ch
-	pop r2Ch
-	cmp r2Ch, #0
-	jge ll19
-	neg r2Ch+2
-ll19:
-	pop r2Ch
-	cmp r2Ch, #0
+	ld r2Ah, ax
+	ld ax, ax+2
+	ld ax+2, #0
+	divu ax, cx
+	xor ax, r2Ah
+	xor r2Ah, ax
+	xor ax, r2Ah
+	divu ax, cx
+	ld ax+2, r2Ah
+	pop r2Ah
+	pop r2Ah
+	cmp r2Ah, #0
 	jge ll20
 	not ax
 	not ax+2

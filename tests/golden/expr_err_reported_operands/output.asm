@@ -52,13 +52,15 @@ _main:
 	and ax, #1
 	ld dx, #0
 	ld cx, w[r0]
-	ld r2Ch, ax+2
-	ld r2Ch+2, #0
-	divu r2Ch, cx
-	ld ax+2, r2Ch
-	ld r2Ch, ax
-	divu r2Ch, cx
-	ld ax, r2Ch
+	ld r2Ah, ax
+	ld ax, ax+2
+	ld ax+2, #0
+	divu ax, cx
+	xor ax, r2Ah
+	xor r2Ah, ax
+	xor ax, r2Ah
+	divu ax, cx
+	ld ax+2, r2Ah
 	st ax, [bx]
 	ld bx, #w
 	ld ax, w[r0]

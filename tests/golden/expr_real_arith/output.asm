@@ -57,17 +57,19 @@ _main:
 	ld dx, r+2[r0]
 	ld cx, s[r0]
 	ld r2Ah, s+2[r0]
-	ld r2Ch, ax
-	mulu r2Ch, cx+2
-	ld cx+2, r2Ch
-	ld r2Ch, ax+2
-	mulu r2Ch, cx
-	add cx+2, r2Ch
-	ld r2Ch, ax
-	mulu r2Ch, cx
-	add r2Ch+2, cx+2
-	ld ax, r2Ch
-	ld ax+2, r2Ch+2
+	push ax
+	push cx
+	push ax+2
+	mulu ax, cx+2
+	pop ax+2
+	mulu cx, ax+2
+	add ax, cx
+	pop cx
+	pop cx+2
+	mulu cx, cx+2
+	add cx+2, ax
+	ld ax, cx
+	ld ax+2, cx+2
 	st ax, [bx]
 	st dx, [bx+2]
 	ld bx, #r

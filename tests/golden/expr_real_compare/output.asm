@@ -131,13 +131,15 @@ ll12:
 	ld ax, w[r0]
 	ld dx, #0
 	ld cx, v[r0]
-	ld r2Ch, ax+2
-	ld r2Ch+2, #0
-	divu r2Ch, cx
-	ld ax+2, r2Ch
-	ld r2Ch, ax
-	divu r2Ch, cx
-	ld ax, r2Ch
+	ld r2Ah, ax
+	ld ax, ax+2
+	ld ax+2, #0
+	divu ax, cx
+	xor ax, r2Ah
+	xor r2Ah, ax
+	xor ax, r2Ah
+	divu ax, cx
+	ld ax+2, r2Ah
 	ld cx, r[r0]
 	ld r2Ah, r+2[r0]
 	sub ax, cx
@@ -153,13 +155,15 @@ ll14:
 	ld ax, w[r0]
 	ld dx, #0
 	ld cx, v[r0]
-	ld r2Ch, ax+2
-	ld r2Ch+2, #0
-	divu r2Ch, cx
-	ld ax+2, r2Ch
-	ld r2Ch, ax
-	divu r2Ch, cx
-	ld ax, r2Ch
+	ld r2Ah, ax
+	ld ax, ax+2
+	ld ax+2, #0
+	divu ax, cx
+	xor ax, r2Ah
+	xor r2Ah, ax
+	xor ax, r2Ah
+	divu ax, cx
+	ld ax+2, r2Ah
 	ld cx, w[r0]
 	ld r2Ah, #0
 	sub ax, cx

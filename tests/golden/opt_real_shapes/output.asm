@@ -95,13 +95,15 @@ _main:
 	ld ax, w[r0]
 	ld dx, #0
 	ld cx, v[r0]
-	ld r2Ch, ax+2
-	ld r2Ch+2, #0
-	divu r2Ch, cx
-	ld ax+2, r2Ch
-	ld r2Ch, ax
-	divu r2Ch, cx
-	ld ax, r2Ch
+	ld r2Ah, ax
+	ld ax, ax+2
+	ld ax+2, #0
+	divu ax, cx
+	xor ax, r2Ah
+	xor r2Ah, ax
+	xor ax, r2Ah
+	divu ax, cx
+	ld ax+2, r2Ah
 	add ax, #00005h
 	addc ax+2, #00000h
 	st ax, [bx]
@@ -110,13 +112,15 @@ _main:
 	ld ax, w[r0]
 	ld dx, #0
 	ld cx, v[r0]
-	ld r2Ch, ax+2
-	ld r2Ch+2, #0
-	divu r2Ch, cx
-	ld ax+2, r2Ch
-	ld r2Ch, ax
-	divu r2Ch, cx
-	ld ax, r2Ch
+	ld r2Ah, ax
+	ld ax, ax+2
+	ld ax+2, #0
+	divu ax, cx
+	xor ax, r2Ah
+	xor r2Ah, ax
+	xor ax, r2Ah
+	divu ax, cx
+	ld ax+2, r2Ah
 	add ax, #0FFFBh
 	addc ax+2, #0FFFFh
 	st ax, [bx]
@@ -125,13 +129,15 @@ _main:
 	ld ax, w[r0]
 	ld dx, #0
 	ld cx, v[r0]
-	ld r2Ch, ax+2
-	ld r2Ch+2, #0
-	divu r2Ch, cx
-	ld ax+2, r2Ch
-	ld r2Ch, ax
-	divu r2Ch, cx
-	ld ax, r2Ch
+	ld r2Ah, ax
+	ld ax, ax+2
+	ld ax+2, #0
+	divu ax, cx
+	xor ax, r2Ah
+	xor r2Ah, ax
+	xor ax, r2Ah
+	divu ax, cx
+	ld ax+2, r2Ah
 	shll ax, #2
 	st ax, [bx]
 	st dx, [bx+2]
@@ -139,13 +145,15 @@ _main:
 	ld ax, w[r0]
 	ld dx, #0
 	ld cx, v[r0]
-	ld r2Ch, ax+2
-	ld r2Ch+2, #0
-	divu r2Ch, cx
-	ld ax+2, r2Ch
-	ld r2Ch, ax
-	divu r2Ch, cx
-	ld ax, r2Ch
+	ld r2Ah, ax
+	ld ax, ax+2
+	ld ax+2, #0
+	divu ax, cx
+	xor ax, r2Ah
+	xor r2Ah, ax
+	xor ax, r2Ah
+	divu ax, cx
+	ld ax+2, r2Ah
 	shrl ax, #3
 	st ax, [bx]
 	st dx, [bx+2]
@@ -154,30 +162,34 @@ _main:
 	ld dx, r+2[r0]
 	ld cx, s[r0]
 	ld r2Ah, s+2[r0]
-	ld r2Ch, ax
-	mulu r2Ch, cx+2
-	ld cx+2, r2Ch
-	ld r2Ch, ax+2
-	mulu r2Ch, cx
-	add cx+2, r2Ch
-	ld r2Ch, ax
-	mulu r2Ch, cx
-	add r2Ch+2, cx+2
-	ld ax, r2Ch
-	ld ax+2, r2Ch+2
+	push ax
+	push cx
+	push ax+2
+	mulu ax, cx+2
+	pop ax+2
+	mulu cx, ax+2
+	add ax, cx
+	pop cx
+	pop cx+2
+	mulu cx, cx+2
+	add cx+2, ax
+	ld ax, cx
+	ld ax+2, cx+2
 	st ax, [bx]
 	st dx, [bx+2]
 	ld bx, #r
 	ld ax, w[r0]
 	ld dx, #0
 	ld cx, v[r0]
-	ld r2Ch, ax+2
-	ld r2Ch+2, #0
-	divu r2Ch, cx
-	ld ax+2, r2Ch
-	ld r2Ch, ax
-	divu r2Ch, cx
-	ld ax, r2Ch
+	ld r2Ah, ax
+	ld ax, ax+2
+	ld ax+2, #0
+	divu ax, cx
+	xor ax, r2Ah
+	xor r2Ah, ax
+	xor ax, r2Ah
+	divu ax, cx
+	ld ax+2, r2Ah
 	ld cx, v[r0]
 	shll ax, cl
 	st ax, [bx]

@@ -43,13 +43,16 @@ _main:
 	ld bx, w[r0]
 	ld ax, #0
 	ld dx, v[r0]
-	ld cx, bx+2
-	ld cx+2, #0
-	divu cx, dx
-	ld bx+2, cx
-	ld cx, bx
-	divu cx, dx
-	ld bx, cx
+	ld cx, dx
+	ld dx, #0
+	divu ax, cx
+	xor bx, ax
+	xor ax, bx
+	xor bx, ax
+	divu ax, cx
+	xor bx, ax
+	xor ax, bx
+	xor bx, ax
 	ld cx, bx
 	ld cx+2, bx+2
 	shll cx, #1
@@ -74,13 +77,16 @@ ll1:
 	ld bx, w[r0]
 	ld ax, #0
 	ld dx, v[r0]
-	ld cx, bx+2
-	ld cx+2, #0
-	divu cx, dx
-	ld bx+2, cx
-	ld cx, bx
-	divu cx, dx
-	ld bx, cx
+	ld cx, dx
+	ld dx, #0
+	divu ax, cx
+	xor bx, ax
+	xor ax, bx
+	xor bx, ax
+	divu ax, cx
+	xor bx, ax
+	xor ax, bx
+	xor bx, ax
 	ld dx, v[r0]
 	ld cx, bx
 	ld cx+2, bx+2
