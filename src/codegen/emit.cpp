@@ -83,8 +83,6 @@ const char* long_compare_jump(uint16_t op, bool is_signed) {
   }
 }
 
-uint16_t align4(uint16_t a) { return static_cast<uint16_t>((a + 3) & ~3); }
-
 int max_class(int a, int b) { return a > b ? a : b; }
 
 }  // namespace
@@ -401,24 +399,34 @@ bool CodeGen::emit_immediate_shape(uint16_t op, ExprNode* c, TypeCode lt, TypeCo
   return true;
 }
 
+// Shifts the four-byte value at x: by the constant c, or by the byte count
+// in the slot above it (x + 4). A long operand must sit at a multiple of 4;
+// from an odd word the value moves up one word for the shift, into the free
+// word at temp_top (constant count) or into the count's word, the count
+// going to x (register count), and comes back afterwards.
 void CodeGen::emit_long_shift(uint16_t op, uint16_t x, const char* count, bool immediate, int c) {
   const bool left = op == OP_SHL;
-  auto shift = [&](const char* target) {
+  auto shift = [&](const char* target, const char* by) {
     if (immediate)
       emit(left ? "\tshll %s, #%d\n" : "\tshrl %s, #%d\n", {target, c});
     else
-      emit(left ? "\tshll %s, %s\n" : "\tshrl %s, %s\n", {target, count});
+      emit(left ? "\tshll %s, %s\n" : "\tshrl %s, %s\n", {target, by});
   };
   if (x % 4 == 0) {
-    shift(word_temp_name(x));
+    shift(word_temp_name(x), count);
     return;
   }
-  // A long operand must sit at a multiple of 4: shift a copy above the stack.
-  const char* xw = word_temp_name(x);
-  const char* pw = word_temp_name(align4(temp_top));
-  emit("\tld %s, %s\n\tld %s+2, %s+2\n", {pw, xw, pw, xw});
-  shift(pw);
-  emit("\tld %s, %s\n\tld %s+2, %s+2\n", {xw, pw, xw, pw});
+  const char* lo = word_temp_name(x);
+  const char* hi = word_temp_name(static_cast<uint16_t>(x + 2));
+  const char* up = word_temp_name(static_cast<uint16_t>(x + 4));
+  if (immediate) {
+    emit("\tld %s, %s\n\tld %s, %s\n", {up, hi, hi, lo});
+    shift(hi, nullptr);
+  } else {
+    emit("\tpush %s\n\tld %s, %s\n\tld %s, %s\n\tpop %s\n", {lo, lo, up, up, hi, hi});
+    shift(hi, byte_temp_name(x));
+  }
+  emit("\tld %s, %s\n\tld %s, %s\n", {lo, hi, hi, up});
 }
 
 // Four-byte dividend in L (temp_top - 6), one-word divisor D (temp_top - 2):

@@ -53,11 +53,11 @@ _main:
 	xor bx, ax
 	xor ax, bx
 	xor bx, ax
-	ld cx, bx
-	ld cx+2, bx+2
-	shll cx, #1
-	ld bx, cx
-	ld bx+2, cx+2
+	ld dx, ax
+	ld ax, bx
+	shll ax, #1
+	ld bx, ax
+	ld ax, dx
 	ld dx, w[r0]
 	ld cx, #0
 	sub bx, dx
@@ -88,11 +88,13 @@ ll1:
 	xor ax, bx
 	xor bx, ax
 	ld dx, v[r0]
-	ld cx, bx
-	ld cx+2, bx+2
-	shll cx, dl
-	ld bx, cx
-	ld bx+2, cx+2
+	push bx
+	ld bx, dx
+	ld dx, ax
+	pop ax
+	shll ax, bl
+	ld bx, ax
+	ld ax, dx
 	ld dx, #0
 	ld cx, dx
 	shra cx, #15
