@@ -1,7 +1,7 @@
 // The expression emitter: one recursive walk that writes each instruction
 // the moment it is chosen. A subtree leaves its value in the lowest slot it
-// was given (Part of the temporary-stack contract: a one-word value takes one
-// slot, a four-byte value two consecutive words, low word first).
+// was given (the temporary-stack contract: a one-word value takes one slot,
+// a four-byte value two consecutive words, low word first).
 #include "codegen/codegen.h"
 
 namespace ovik {
