@@ -421,7 +421,7 @@ void CodeGen::emit_long_shift(uint16_t op, uint16_t x, const char* count, bool i
   const char* up = word_temp_name(static_cast<uint16_t>(x + 4));
   if (immediate) {
     emit("\tld %s, %s\n\tld %s, %s\n", {up, hi, hi, lo});
-    shift(hi, nullptr);
+    shift(hi, "");
   } else {
     emit("\tpush %s\n\tld %s, %s\n\tld %s, %s\n\tpop %s\n", {lo, lo, up, up, hi, hi});
     shift(hi, byte_temp_name(x));
