@@ -1227,4 +1227,99 @@ TEST_P(Differential, CompiledProgramsComputeTheReferenceValues) {
 INSTANTIATE_TEST_SUITE_P(Profiles, Differential, testing::ValuesIn(kProfiles),
                          [](const testing::TestParamInfo<Profile>& param_info) { return std::string(param_info.param.name); });
 
+// ---------------------------------------------------------------------------
+// Faults the random programs found, shrunk by hand. Each computes a value
+// other than the source says (derivation beside each case), so the suite
+// keeps them disabled; run them with --gtest_also_run_disabled_tests.
+// Several follow the compiler's traditional templates as written; see the
+// notes.
+
+struct KnownFault {
+  const char* name;
+  const char* source;
+  const char* variable;
+  bool word;  // read as a word, else a byte
+  uint32_t expected;
+  bool optimize;
+};
+
+void PrintTo(const KnownFault& k, std::ostream* os) { *os << k.name; }
+
+const KnownFault kKnownFaults[] = {
+    // 5 < 40000 is true. The widened byte's conversion carries the signed
+    // type, so the comparison is signed: 5 - (-25536) > 0.
+    {"ByteWidenedNextToWordComparesSigned",
+     "program k(p); var vw: word; var vb: byte; var f: boolean;\n"
+     "begin vw := 40000; vb := 5; f := vb < vw end.\n", "f", false, 0xFF, false},
+    // ord(vb) - vi = 192 - 188 = 4 and not vi = -189, both integer: 4 >= -189
+    // is true. Operator results lose the signed flag: compared unsigned,
+    // 4 >= 65347 is false.
+    {"IntegerOperatorResultsCompareUnsigned",
+     "program k(p); var vi: integer; var vb: byte; var f: boolean;\n"
+     "begin vi := 188; vb := 192; f := ord(vb) - vi >= not vi end.\n", "f", false, 0xFF, false},
+    // 221 div 9 = 24 (24 * 9 = 216). ldbse/divb divide -35 by 9: -3 = 253.
+    {"ByteDivAbove127IsSigned",
+     "program k(p); var a, b, q: byte;\n"
+     "begin a := 221; b := 9; q := a div b end.\n", "q", false, 24, false},
+    // 40000 div 40000 = 1. The word divide is the signed div: 40000 / -25536
+    // truncates to -1 = 65535.
+    {"WordDivByDivisorAbove32767IsSigned",
+     "program k(p); var a, b, q: word;\n"
+     "begin a := 40000; b := 40000; q := a div b end.\n", "q", true, 1, false},
+    // (105 + 190) mod 256 = 39. Under -O the byte sum with a constant is the
+    // word add ax, #000BEh on a byte loaded into al; ord then takes the word,
+    // 295, without zero-extending.
+    {"BytePlusConstantUnderOKeepsCarryInHighByte",
+     "program k(p); var vb: byte; var vi: integer;\n"
+     "begin vb := 105; vi := ord(vb + 190) end.\n", "vi", true, 39, true},
+    // 1 shl 4 + 2 = 18. Under -O the sum is add ax, b7[r0]: a word operand at
+    // the byte's odd address (the simulator refuses to load it).
+    {"ByteShiftPlusByteVariableUnderOUsesWordOperand",
+     "program k(p); var b6, b7: byte;\n"
+     "begin b6 := 1; b7 := 2; b6 := b6 shl 4 + b7 end.\n", "b6", false, 18, true},
+    // (200 shr 7) and 200 = 1 and 200 = 0. The byte is shifted with the word
+    // shr ax, #7, so the undefined high byte (FFh here, from the store before)
+    // shifts into al: 0FFh and 200 = 200.
+    {"ByteShrShiftsTheWholeWordRegister",
+     "program k(p); var w: word; var b5, b6: byte;\n"
+     "begin b5 := 200; w := 65535; b6 := b5 shr 7 and b5 end.\n", "b6", false, 0, false},
+    // 0 and 65354 and 65354 = 0. In a chain of multiplying operators the
+    // inner node (b5 and w1) is not widened: andb leaves ah = FFh from the
+    // store before, and the outer word and keeps it: 0FF00h.
+    {"MultiplyingChainLeavesInnerOperandsUnwidened",
+     "program k(p); var w0, w1: word; var b5: byte;\n"
+     "begin b5 := 0; w1 := 65354; w0 := b5 and w1 and w1 end.\n", "w0", true, 0, false},
+    // A function's name without arguments outside its body is a call
+    // (docs/choices.md): x = 7 + 1 = 8. The compiler stops with
+    // "error: function/procedure unexpected" at the operator.
+    {"BareFunctionNameIsACallInAnExpression",
+     "program k(p); var x: word;\n"
+     "function fn0: word; begin fn0 := 7 end;\n"
+     "begin x := fn0 + 1 end.\n", "x", true, 8, false},
+};
+
+class KnownFaults : public testing::TestWithParam<KnownFault> {};
+
+TEST_P(KnownFaults, ComputesTheSourceValue) {
+  const KnownFault& k = GetParam();
+  std::istringstream in(k.source);
+  std::ostringstream asm_text, out, err;
+  ovik::Options options;
+  options.optimize = k.optimize;
+  ASSERT_EQ(ovik::compile_file(in, asm_text, options, out, err), ovik::kExitSuccess) << out.str() << err.str();
+  const ovik96::sim::Program program = ovik96::sim::load_text(asm_text.str(), "fault.asm");
+  ovik96::sim::Simulation sim(program, ovik96::sim::RunOptions{});
+  std::ostringstream sim_out;
+  ASSERT_EQ(sim.run(sim_out).outcome, ovik96::sim::Outcome::Finished);
+  const int32_t addr = program.address_of(k.variable);
+  ASSERT_GE(addr, 0);
+  EXPECT_EQ(sim.read(static_cast<uint16_t>(addr), k.word ? ovik96::sim::Width::Word : ovik96::sim::Width::Byte),
+            k.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(DISABLED_Found, KnownFaults, testing::ValuesIn(kKnownFaults),
+                         [](const testing::TestParamInfo<KnownFault>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
+
 }  // namespace
