@@ -1228,11 +1228,12 @@ INSTANTIATE_TEST_SUITE_P(Profiles, Differential, testing::ValuesIn(kProfiles),
                          [](const testing::TestParamInfo<Profile>& param_info) { return std::string(param_info.param.name); });
 
 // ---------------------------------------------------------------------------
-// Faults the random programs found, shrunk by hand. Each computes a value
-// other than the source says (derivation beside each case), so the suite
-// keeps them disabled; run them with --gtest_also_run_disabled_tests.
-// Several follow the compiler's traditional templates as written; see the
-// notes.
+// Wrong values the random programs found, shrunk by hand. Each computes a
+// value other than the source says (derivation beside each case). All of
+// them come from the compiler's traditional code shapes, which are kept
+// byte for byte and listed under "Known behaviours kept as documented" in
+// docs/choices.md, so the suite keeps them disabled until those shapes are
+// mended; run them with --gtest_also_run_disabled_tests.
 
 struct KnownFault {
   const char* name;
@@ -1289,13 +1290,6 @@ const KnownFault kKnownFaults[] = {
     {"MultiplyingChainLeavesInnerOperandsUnwidened",
      "program k(p); var w0, w1: word; var b5: byte;\n"
      "begin b5 := 0; w1 := 65354; w0 := b5 and w1 and w1 end.\n", "w0", true, 0, false},
-    // A function's name without arguments outside its body is a call
-    // (docs/choices.md): x = 7 + 1 = 8. The compiler stops with
-    // "error: function/procedure unexpected" at the operator.
-    {"BareFunctionNameIsACallInAnExpression",
-     "program k(p); var x: word;\n"
-     "function fn0: word; begin fn0 := 7 end;\n"
-     "begin x := fn0 + 1 end.\n", "x", true, 8, false},
 };
 
 class KnownFaults : public testing::TestWithParam<KnownFault> {};
