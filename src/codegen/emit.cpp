@@ -217,11 +217,10 @@ TypeCode CodeGen::emit_node(ExprNode* n) {
 TypeCode CodeGen::emit_conversion(ExprNode* n) {
   TypeCode ct = emit_node(n->left);
   int k = size_class(ct);
-  int target = n->op == OP_BOOL_TO_BYTE ? CLASS_BYTE
-               : (n->op == OP_BOOL_TO_WORD || n->op == OP_BYTE_TO_WORD) ? CLASS_WORD
-                                                                          : CLASS_LONG;
-  // A value that already has the target width needs nothing.
-  if (k >= target) return ct;
+  // A value that is already four bytes wide (a `/` quotient) needs nothing;
+  // a byte computed on the whole word under -O is still widened from its
+  // low byte.
+  if (k == CLASS_LONG) return ct;
   uint16_t x = static_cast<uint16_t>(temp_top - 2);
   switch (n->op) {
     case OP_BOOL_TO_BYTE:
