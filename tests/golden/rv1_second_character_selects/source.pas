@@ -1,0 +1,3 @@
+program demo(port);
+var x: word;
+begin x := x + 1 end.

@@ -1,0 +1,1 @@
+program p(a); begin end.
