@@ -37,6 +37,7 @@ DSEG
 w:	DSW 1
 x:	DSW 1
 b:	DSB 1
+f:	DSB 1
 
 CSEG
 
@@ -54,6 +55,14 @@ _main:
 	ldbze ax, al
 	add ax, w[r0]
 	st ax, [bx]
+	ld bx, #f
+	ldb al, b[r0]
+	add ax, #00001h
+	ldbze ax, al
+	ld dx, w[r0]
+	sub ax, dx
+	shra ax, #15
+	stb al, [bx]
 	ret
 ;;
 END ;;_main
