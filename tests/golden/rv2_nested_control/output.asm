@@ -1,0 +1,92 @@
+;;OVIK96 Output
+
+RSEG
+
+ORG 00h
+r0:	DSW 1
+
+ORG 18h
+sp:	DSW 1
+
+ORG 20h
+bp:	DSW 1
+bx:	DSW 1
+bl	EQU bx
+bh	EQU bx+1
+ax:	DSW 1
+al	EQU ax
+ah	EQU ax+1
+dx:	DSW 1
+dl	EQU dx
+dh	EQU dx+1
+cx:	DSW 1
+cl	EQU cx
+ch	EQU cx+1
+r28h	EQU cx
+r2Ah:	DSW 1
+r2Ch:	DSW 1
+r2Eh:	DSW 1
+
+DSEG
+	ORG 0400h
+
+CSEG 2080h
+	ljmp _main
+
+DSEG
+a:	DSB 1
+b:	DSB 1
+x:	DSW 1
+
+CSEG
+
+_main:
+	ldb bl, a[r0]
+	cmpb bl, #0
+	je ll1
+	ldb bl, b[r0]
+	cmpb bl, #0
+	je ll3
+	ld bx, #x
+	ld ax, #1
+	st ax, [bx]
+	sjmp ll4
+ll3:
+	ld bx, #x
+	ld ax, #2
+	st ax, [bx]
+ll4:
+ll1:
+ll5:
+ll7:
+	ldb bl, a[r0]
+	cmpb bl, #0
+	jne nll8
+	sjmp ll8
+nll8:
+	ld bx, #x
+	ld ax, #3
+	st ax, [bx]
+	sjmp ll7
+ll8:
+	ldb bl, b[r0]
+	cmpb bl, #0
+	je ll5
+	ldb bl, a[r0]
+	cmpb bl, #0
+	jne nll9
+	sjmp ll9
+nll9:
+	sjmp ll10
+ll9:
+	ldb bl, b[r0]
+	cmpb bl, #0
+	je ll11
+	ld bx, #x
+	ld ax, #4
+	st ax, [bx]
+ll11:
+ll10:
+	ret
+;;
+END ;;_main
