@@ -322,6 +322,8 @@ TypeCode ExprParser::parse_factor(ExprNode* target) {
       tok_.expect_token(t);
       tok_.expect_token(TOK_LPAREN);
       TypeCode arg = parse_expression(target->left);
+      // A routine name (or a call that kept the routine flag) is no value.
+      if (arg & TYPE_ROUTINE) diag_.fatal_error("error: function/procedure unexpected");
       tok_.expect_token(TOK_RPAREN);
       if (t == TOK_CHR) return CLASS_BYTE;
       return size_class(arg) == CLASS_WORD ? static_cast<TypeCode>(CLASS_WORD | (arg & TYPE_SIGNED))

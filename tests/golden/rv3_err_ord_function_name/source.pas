@@ -1,0 +1,7 @@
+program t(port);
+var x: word;
+function f: word;
+begin end;
+begin
+x := ord(f)
+end.
