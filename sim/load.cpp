@@ -558,7 +558,12 @@ class Loader {
         break;
       case OperandKind::Indexed: {
         s.a = pointer(op, line);
-        s.disp = static_cast<std::uint16_t>(static_cast<std::uint64_t>(value(op.value, line)) & 0xFFFF);
+        // A long indexed displacement has 16 bits; anything wider cannot be encoded.
+        std::int64_t d = value(op.value, line);
+        if (d < -32768 || d > 0xFFFF) {
+          fail(line, "displacement '" + op.value.text + "' (" + std::to_string(d) + ") does not fit in 16 bits");
+        }
+        s.disp = static_cast<std::uint16_t>(static_cast<std::uint64_t>(d) & 0xFFFF);
         s.mode = s.a == 0 ? Mode::Absolute : Mode::Indexed;
         if (s.mode == Mode::Absolute && w == Width::Word && (s.disp & 1)) {
           fail(line, "word operand '" + op.text + "' is at odd address " + hex(s.disp, 4) + "h");

@@ -177,6 +177,46 @@ const AluCase kAluCases[] = {
     {"djnz_counts_down", "ld ax, #0\nldb cl, #3\nagain: add ax, #2\ndjnz cl, again", "ax", W, 6, "-----"},
     {"lcall_and_ret", "ld ax, #1\nlcall twice\nsjmp done\ntwice: add ax, ax\nret\ndone: nop", "ax", W, 2,
      "-----"},
+    // Shifts by a count past the width keep shifting; V says the value times
+    // 2^n is not representable, which a right shift never is.
+    {"shl_out_of_the_sign_overflows", "ld ax, #4000h\nshl ax, #1", "ax", W, 0x8000, "-N-VT"},
+    {"shl_negative_that_still_fits", "ld ax, #0E000h\nshl ax, #2", "ax", W, 0x8000, "-NC--"},
+    {"shl_by_16_carries_bit_0", "ld ax, #1\nldb cl, #16\nshl ax, cl", "ax", W, 0, "Z-CVT"},
+    {"shr_by_17_carries_a_zero", "ld ax, #8000h\nldb cl, #17\nshr ax, cl", "ax", W, 0, "Z----"},
+    {"shra_by_20_carries_the_sign", "ld ax, #8000h\nldb cl, #20\nshra ax, cl", "ax", W, 0xFFFF, "-NC--"},
+    {"shrab_carries_the_last_bit_out", "ld ax, #0\nldb al, #0C5h\nshrab al, #3", "ax", W, 0x00F8, "-NC--"},
+    {"shll_moves_across_the_words", "ld ax, #8000h\nld dx, #0\nshll ax, #1", "ax", L, 0x00010000, "-----"},
+    // INC and DEC are an addition and a subtraction of 1.
+    {"inc_into_the_sign_overflows", "ld ax, #7FFFh\ninc ax", "ax", W, 0x8000, "---VT"},
+    {"dec_out_of_the_sign_overflows", "ld ax, #8000h\ndec ax", "ax", W, 0x7FFF, "-NCVT"},
+    {"incb_carries_out", "ld ax, #0\nldb al, #0FFh\nincb al", "ax", W, 0x0000, "Z-C--"},
+    {"decb_borrows", "ld ax, #0\ndecb al", "ax", W, 0x00FF, "-N---"},
+    // The byte forms of the multi-word operations: Z is only ever cleared.
+    {"addcb_keeps_zero", "ld ax, #0\nld dx, #0\nadd ax, dx\naddcb al, dl", "ax", W, 0, "Z----"},
+    {"addcb_clears_zero", "ld ax, #0\nld dx, #0\nadd ax, dx\nldb dl, #1\naddcb al, dl", "ax", W, 1, "-----"},
+    {"subcb_keeps_zero", "ld ax, #5\nld dx, #5\nsub ax, dx\nsubcb al, #0", "ax", W, 0, "Z-C--"},
+    // VT stays set after an operation without overflow clears V; JV reads V.
+    {"vt_outlives_v", "ld ax, #7FFFh\nadd ax, #1\nadd ax, #1", "ax", W, 0x8001, "-N--T"},
+    {"jv_reads_v_not_vt",
+     "ld ax, #7FFFh\nadd ax, #1\nadd ax, #1\nld cx, #0\njv yes\nsjmp done\nyes: ld cx, #1\ndone: nop", "cx", W,
+     0, "-N--T"},
+    // Auto-increment steps by the operand width.
+    {"auto_increment_byte_steps_one", "ld bx, #buf\nldb al, [bx]+", "bx", W, 0x0401, "-----"},
+    // PUSH stores at SP - 2 (SP starts at 0400h); LCALL pushes the address after itself.
+    {"push_stores_below_sp", "ld ax, #1234h\npush ax\npop cx\nld dx, 3FEh[r0]", "dx", W, 0x1234, "-----"},
+    {"lcall_pushes_the_next_address", "lcall f\nsjmp e\nf: ld dx, [sp]\nret\ne: nop", "dx", W, 0x2083, "-----"},
+    // The zero register ignores every kind of write.
+    {"pop_into_zero_register", "push #1234h\npop r0\nld ax, r0", "ax", W, 0, "-----"},
+    {"store_through_pointer_to_zero_register", "ld dx, #5\nld bx, #0\nst dx, [bx]\nld ax, [bx]", "ax", W, 0,
+     "-----"},
+    {"auto_increment_of_zero_register", "ld dx, #7\nld ax, [r0]+\nld dx, r0", "dx", W, 0, "-----"},
+    // Quotients at the edge of the signed range still fit.
+    {"div_most_negative_quotient", "ld ax, #0\nld dx, #0FFFFh\nld cx, #2\ndiv ax, cx", "ax", L, 0x00008000,
+     "...-."},
+    {"divb_most_negative_quotient", "ld ax, #0080h\nldb dl, #0FFh\ndivb ax, dl", "ax", W, 0x0080, "...-."},
+    // A three-operand form with a memory source.
+    {"sub_three_operands_indexed", "ld bx, #buf\nld ax, #7\nst ax, [bx+2]\nld dx, #5\nsub cx, dx, 2[bx]", "cx",
+     W, 0xFFFE, "-N---"},
 };
 
 class Alu : public testing::TestWithParam<AluCase> {};
@@ -230,6 +270,99 @@ TEST_P(Jump, TakenExactlyWhenItsConditionHolds) {
 
 INSTANTIATE_TEST_SUITE_P(Sim, Jump, testing::ValuesIn(kJumpStates),
                          [](const testing::TestParamInfo<JumpState>& p) { return std::string(p.param.name); });
+
+// Whether a body loads, and if not, which of its lines the error names.
+struct LoadCase {
+  const char* name;
+  const char* code;
+  int bad_line;  // 0: loads; otherwise the body line (from 1) of the error
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.code; }
+
+// The body starts on line 25 of program_text.
+constexpr int kFirstBodyLine = 25;
+
+// Jump displacements count from the end of the jump: a conditional jump
+// (2 bytes) and DJNZ (3 bytes) reach -128..+127, SJMP (2 bytes) -1024..+1023.
+// ljmp is 3 bytes, ldb cl, #1 is 3 bytes, nop 1.
+const LoadCase kLoadCases[] = {
+    {"je_forward_127", "je t\nDSB 127\nt: nop", 0},
+    {"je_forward_128", "je t\nDSB 128\nt: nop", 1},
+    {"je_backward_128", "ljmp s\nt: nop\nDSB 125\nje t\ns: nop", 0},
+    {"je_backward_129", "ljmp s\nt: nop\nDSB 126\nje t\ns: nop", 4},
+    {"sjmp_forward_1023", "sjmp t\nDSB 1023\nt: nop", 0},
+    {"sjmp_forward_1024", "sjmp t\nDSB 1024\nt: nop", 1},
+    {"sjmp_backward_1024", "ljmp s\nt: nop\nDSB 1021\nsjmp t\ns: nop", 0},
+    {"sjmp_backward_1025", "ljmp s\nt: nop\nDSB 1022\nsjmp t\ns: nop", 4},
+    {"djnz_forward_127", "ldb cl, #1\ndjnz cl, u\nDSB 127\nu: nop", 0},
+    {"djnz_forward_128", "ldb cl, #1\ndjnz cl, u\nDSB 128\nu: nop", 2},
+    // An indexed displacement has at most 16 bits.
+    {"displacement_above_16_bits", "ld bx, #buf\nld ax, 70000[bx]", 2},
+    {"absolute_address_below_16_bits", "ld ax, -40000[r0]", 1},
+    {"displacement_at_the_top_of_16_bits", "ld bx, #buf\nldb al, 0FFFFh[bx]", 0},
+    // Alignment of the operands that are words or longs.
+    {"three_operand_product_at_22h", "mul bx, cx, dx", 1},
+    {"mulb_product_at_odd_address", "mulb ah, dl", 1},
+    {"divb_dividend_at_odd_address", "divb bh, dl", 1},
+    {"ext_long_at_26h", "ext dx", 1},
+    {"extb_word_at_odd_address", "extb ah", 1},
+    {"ldbze_destination_at_odd_address", "ldbze ah, al", 1},
+    {"pointer_at_odd_address", "ld ax, [bh]", 1},
+    {"push_word_at_odd_address", "push ah", 1},
+    // Only the last operand may be memory or immediate; shift counts are 0-15.
+    {"first_source_immediate", "add ax, #1, dx", 1},
+    {"shifted_operand_in_memory", "ld bx, #buf\nshl [bx], #1", 2},
+    {"negative_shift_count", "shl ax, #-1", 1},
+    {"djnz_counter_in_memory", "t: djnz buf, t", 1},
+};
+
+class Load : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(Load, AcceptsOrNamesTheLine) {
+  const LoadCase& c = GetParam();
+  if (c.bad_line == 0) {
+    EXPECT_NO_THROW(load_text(program_text(c.code), "t.asm"));
+    return;
+  }
+  try {
+    load_text(program_text(c.code), "t.asm");
+    ADD_FAILURE() << "loaded, expected an error on body line " << c.bad_line;
+  } catch (const ovik96::sim::LoadError& e) {
+    std::string want = "t.asm:" + std::to_string(kFirstBodyLine + c.bad_line - 1) + ": error: ";
+    EXPECT_EQ(std::string(e.what()).substr(0, want.size()), want) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sim, Load, testing::ValuesIn(kLoadCases),
+                         [](const testing::TestParamInfo<LoadCase>& p) { return std::string(p.param.name); });
+
+// Instruction lengths, seen in the address of the label after one instruction
+// placed at 2080h: opcode (two bytes for the signed multiply and divide), one
+// byte per register, and for the last operand a short (8-bit signed) or long
+// (16-bit) displacement, or an immediate of the source width.
+struct LengthCase {
+  const char* code;
+  int length;
+};
+
+TEST(Layout, InstructionLengthsFollowTheOperands) {
+  const LengthCase cases[] = {
+      {"ld ax, 127[bx]", 4},       {"ld ax, 128[bx]", 5},    {"ld ax, -128[bx]", 4},
+      {"ld ax, -129[bx]", 5},      {"ld ax, buf[r0]", 5},    {"ld ax, 7Eh[r0]", 4},
+      {"ld ax, [bx]", 3},          {"ld ax, [bx]+", 3},      {"ld ax, #1", 4},
+      {"ldb al, #1", 3},           {"ldbze ax, #1", 3},      {"add ax, dx, cx", 4},
+      {"add ax, dx, #1", 5},       {"mul ax, dx", 4},        {"mulu ax, dx", 3},
+      {"divb ax, dl", 4},          {"mul ax, cx, 2[bx]", 6}, {"push #1", 3},
+      {"push 2[bx]", 3},           {"pop ax", 2},            {"shl ax, #3", 3},
+      {"neg ax", 2},               {"lcall t", 3},           {"sjmp t", 2},
+      {"je t", 2},                 {"djnz cl, t", 3},        {"setc", 1},
+  };
+  for (const LengthCase& c : cases) {
+    Program p = load_text(program_text(std::string(c.code) + "\nt: nop"), "t.asm");
+    EXPECT_EQ(p.address_of("t"), 0x2080 + c.length) << c.code;
+  }
+}
 
 TEST(Names, MatchWithoutRegardToCase) {
   Executed run("LD AX, #5\nld Dx, aX\nST dx, BUF[R0]");
