@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "isa.h"
 #include "machine.h"
@@ -449,7 +450,12 @@ class Loader {
         decode(p, index++);
       }
     }
-    for (auto& [name, s] : syms_) symbol_value(name, s.line, true, 0);
+    // Every EQU must resolve, even one that nothing uses; the first bad one in
+    // the text is the one reported.
+    std::vector<std::pair<std::uint32_t, std::string>> by_line;
+    for (const auto& [name, s] : syms_) by_line.emplace_back(s.line, name);
+    std::sort(by_line.begin(), by_line.end());
+    for (const auto& [line, name] : by_line) symbol_value(name, line, true, 0);
     export_symbols();
     std::int32_t entry = data_->index_of[data_->origin];
     if (entry < 0) {

@@ -315,6 +315,8 @@ const LoadCase kLoadCases[] = {
     {"shifted_operand_in_memory", "ld bx, #buf\nshl [bx], #1", 2},
     {"negative_shift_count", "shl ax, #-1", 1},
     {"djnz_counter_in_memory", "t: djnz buf, t", 1},
+    // Of several bad names the first in the text is reported.
+    {"first_undefined_name_in_the_text", "a1 EQU zz1\na2 EQU zz2\na3 EQU zz3\na4 EQU zz4\na5 EQU zz5\na6 EQU zz6", 1},
 };
 
 class Load : public testing::TestWithParam<LoadCase> {};
