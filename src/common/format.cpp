@@ -39,6 +39,17 @@ void append_decimal(std::string& out, long long v) {
   while (n > 0) out += digits[--n];
 }
 
+// True when the conversion at `at` stands where a number token begins: at
+// the start of the template or after a character that cannot be part of a
+// name (so "r%02Xh" is a register name, "#%03Xh" and " %04Xh" numbers).
+bool starts_number(std::string_view tmpl, size_t at) {
+  if (at == 0) return true;
+  const char c = tmpl[at - 1];
+  const bool name_char = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                         c == '_' || c == '@';
+  return !name_char;
+}
+
 }  // namespace
 
 void format_to(std::string& out, std::string_view tmpl, std::initializer_list<FmtArg> args) {
@@ -53,6 +64,7 @@ void format_to(std::string& out, std::string_view tmpl, std::initializer_list<Fm
       i = next - 1;
       continue;
     }
+    const size_t conversion_start = i;
     if (++i >= tmpl.size()) template_fault(tmpl, "dangling %");
     if (tmpl[i] == '%') {
       out += '%';
@@ -85,11 +97,20 @@ void format_to(std::string& out, std::string_view tmpl, std::initializer_list<Fm
         if (a.is_text() || width != 0) template_fault(tmpl, "%d needs a number");
         append_decimal(out, a.number());
         break;
-      case 'X':
+      case 'X': {
         if (a.is_text()) template_fault(tmpl, "%X needs a number");
         // %X prints the argument as an unsigned int, as printf does.
+        const size_t first_digit = out.size();
         append_hex(out, static_cast<unsigned long long>(a.number()) & 0xFFFFFFFFULL, width);
+        // The assembler reads a hexadecimal number only when it begins with
+        // a digit ("0A28h"; "A28h" would be a name). Where the template
+        // writes a number, "%X" followed by "h" and not glued to a name,
+        // a number whose first digit is a letter gets one leading 0.
+        if (i + 1 < tmpl.size() && tmpl[i + 1] == 'h' && starts_number(tmpl, conversion_start) &&
+            out[first_digit] >= 'A')
+          out.insert(first_digit, 1, '0');
         break;
+      }
       default:
         template_fault(tmpl, "unknown conversion");
     }

@@ -3,6 +3,9 @@
 // Templates are printf-style strings used verbatim. The helper understands
 // exactly the conversions the compiler's templates use: %s, %c, %d and
 // %X with an optional zero-padded width (%02X, %03X, %04X, %05X), plus %%.
+// A hexadecimal number that the template writes as an assembler number
+// ("#%03Xh", "CSEG %04Xh") and whose first digit is a letter gets one
+// leading 0, because the assembler takes "A28h" for a name.
 // Every argument is checked against its conversion: a %s needs text, the
 // numeric conversions need a number, and the count must match. A mismatch
 // is an internal error (std::logic_error), never silent garbage.

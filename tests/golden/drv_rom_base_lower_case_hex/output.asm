@@ -30,7 +30,7 @@ r2Eh:	DSW 1
 DSEG
 	ORG 0400h
 
-CSEG ABCDh
+CSEG 0ABCDh
 	ljmp _main
 
 DSEG

@@ -30,7 +30,7 @@ r2Eh:	DSW 1
 DSEG
 	ORG 0400h
 
-CSEG FFFEh
+CSEG 0FFFEh
 	ljmp _main
 
 DSEG
