@@ -304,10 +304,10 @@ bool Folder::fold_binary(ExprNode* n) {
       return false;
 
     case OP_DIVIDE:
-      if (both) {
-        if (b == 0) diag_.fatal_error("divide by zero detected");
-        make_constant(n, quotient(a, b));
-      }
+      // Like div and mod: a constant zero divisor stops the compilation,
+      // whatever the dividend is.
+      if (is_constant(r) && b == 0) diag_.fatal_error("divide by zero detected");
+      if (both) make_constant(n, quotient(a, b));
       return false;
 
     case OP_DIV:

@@ -310,6 +310,8 @@ const FoldCase kCases[] = {
     {"/ of a variable stays", "(/ x 2)", "(/ x 2)"},
     {"/ of a converted constant stays", "(/ (w2l 10) 2)", "(/ (w2l 10) 2)"},
     {"/ by the constant 0", "(/ 5 0)", kDivideByZero.c_str()},
+    {"/ of a variable by 0", "(/ x 0)", kDivideByZero.c_str()},
+    {"/ of a converted constant by 0", "(/ (w2l 10) 0)", kDivideByZero.c_str()},
 
     // div: 1. both constant, 2. by 0, 3. by 1, 4. powers of two up to 256.
     {"div truncates", "(div -7 2)", "-3"},
