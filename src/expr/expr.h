@@ -115,6 +115,7 @@ class ExprParser {
 
  private:
   TypeCode parse_multiplying_tail(TypeCode t, ExprNode* target);
+  void check_multiplying_operand(TokenCode op, TypeCode cls, ExprNode* target);
   TypeCode parse_adding_tail(TypeCode t, ExprNode* target);
   TypeCode parse_relational_tail(TypeCode t, ExprNode* target);
   TypeCode parse_factor(ExprNode* target);

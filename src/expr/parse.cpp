@@ -128,6 +128,38 @@ TypeCode ExprParser::parse_expression(ExprNode* root) {
   return t;
 }
 
+// What each multiplying operator says of an operand of the wrong kind: a
+// boolean operand is reported and parsing goes on, a four-byte operand
+// stops the compilation. The same rules apply to the left and the right
+// operand.
+struct MultiplyingRule {
+  TokenCode op;
+  const char* boolean_message;  // reported; null when booleans are fine
+  const char* real_message;     // fatal; null when four bytes are fine
+};
+
+constexpr MultiplyingRule kMultiplyingRules[] = {
+    {TOK_SHL, "SHL did not expect type BOOLEAN", "SHL did not expect type REAL"},
+    {TOK_SHR, "SHR did not expect type BOOLEAN", "SHR did not expect type REAL"},
+    {TOK_STAR, "* did not expect type BOOLEAN", nullptr},
+    {TOK_SLASH, "/ did not expect type BOOLEAN", nullptr},
+    {TOK_DIV, "DIV did not expect type BOOLEAN", "DIV did not expect type REAL"},
+    {TOK_MOD, "MOD did not expect type BOOLEAN", "MOD did not expect type REAL"},
+    {TOK_AND, nullptr, "AND did not expect type REAL"},
+};
+
+// Checks one operand of a multiplying operator; `and` on a non-boolean
+// operand becomes the bitwise node.
+void ExprParser::check_multiplying_operand(TokenCode op, TypeCode cls, ExprNode* target) {
+  for (const MultiplyingRule& rule : kMultiplyingRules) {
+    if (rule.op != op) continue;
+    if (cls == CLASS_BOOLEAN && rule.boolean_message) diag_.report_error(rule.boolean_message);
+    if (op == TOK_AND && cls != CLASS_BOOLEAN) target->op = OP_BIT_AND;
+    if (cls == CLASS_LONG && rule.real_message) diag_.fatal_error(rule.real_message);
+    return;
+  }
+}
+
 // multiplying-tail = { ( "*" | "/" | "div" | "mod" | "and" | "shl" | "shr" ) factor }
 TypeCode ExprParser::parse_multiplying_tail(TypeCode t, ExprNode* target) {
   TokenCode op = tok_.current_token;
@@ -135,70 +167,14 @@ TypeCode ExprParser::parse_multiplying_tail(TypeCode t, ExprNode* target) {
   enter();
   DepthScope guard{depth_};
   target->op = op;
-  const TypeCode lc = size_class(t);
-  switch (op) {
-    case TOK_SHL:
-      if (lc == CLASS_BOOLEAN) diag_.report_error("SHL did not expect type BOOLEAN");
-      if (lc == CLASS_LONG) diag_.fatal_error("SHL did not expect type REAL");
-      break;
-    case TOK_SHR:
-      if (lc == CLASS_BOOLEAN) diag_.report_error("SHR did not expect type BOOLEAN");
-      if (lc == CLASS_LONG) diag_.fatal_error("SHR did not expect type REAL");
-      break;
-    case TOK_STAR:
-      if (lc == CLASS_BOOLEAN) diag_.report_error("* did not expect type BOOLEAN");
-      break;
-    case TOK_SLASH:
-      if (lc == CLASS_BOOLEAN) diag_.report_error("/ did not expect type BOOLEAN");
-      if (t != CLASS_LONG) t = unify_operand_types(t, CLASS_LONG, target);
-      break;
-    case TOK_DIV:
-      if (lc == CLASS_BOOLEAN) diag_.report_error("DIV did not expect type BOOLEAN");
-      if (lc == CLASS_LONG) diag_.fatal_error("DIV did not expect type REAL");
-      break;
-    case TOK_MOD:
-      if (lc == CLASS_BOOLEAN) diag_.report_error("MOD did not expect type BOOLEAN");
-      if (lc == CLASS_LONG) diag_.fatal_error("MOD did not expect type REAL");
-      break;
-    case TOK_AND:
-      if (lc != CLASS_BOOLEAN) target->op = OP_BIT_AND;
-      if (lc == CLASS_LONG) diag_.fatal_error("AND did not expect type REAL");
-      break;
-  }
+  check_multiplying_operand(op, size_class(t), target);
+  if (op == TOK_SLASH && t != CLASS_LONG) t = unify_operand_types(t, CLASS_LONG, target);
   target->value = tok_.token_value;
   target->right = placeholder();
   tok_.expect_token(op);
 
   TypeCode tr = parse_factor(target->right);
-  const TypeCode rc = size_class(tr);
-  switch (op) {
-    case TOK_SHL:
-      if (rc == CLASS_BOOLEAN) diag_.report_error("SHL did not expect type BOOLEAN");
-      if (rc == CLASS_LONG) diag_.fatal_error("SHL did not expect type REAL");
-      break;
-    case TOK_SHR:
-      if (rc == CLASS_BOOLEAN) diag_.report_error("SHR did not expect type BOOLEAN");
-      if (rc == CLASS_LONG) diag_.fatal_error("SHR did not expect type REAL");
-      break;
-    case TOK_STAR:
-      if (rc == CLASS_BOOLEAN) diag_.report_error("* did not expect type BOOLEAN");
-      break;
-    case TOK_SLASH:
-      if (rc == CLASS_BOOLEAN) diag_.report_error("/ did not expect type BOOLEAN");
-      break;
-    case TOK_DIV:
-      if (rc == CLASS_BOOLEAN) diag_.report_error("DIV did not expect type BOOLEAN");
-      if (rc == CLASS_LONG) diag_.fatal_error("DIV did not expect type REAL");
-      break;
-    case TOK_MOD:
-      if (rc == CLASS_BOOLEAN) diag_.report_error("MOD did not expect type BOOLEAN");
-      if (rc == CLASS_LONG) diag_.fatal_error("MOD did not expect type REAL");
-      break;
-    case TOK_AND:
-      if (rc != CLASS_BOOLEAN) target->op = OP_BIT_AND;
-      if (rc == CLASS_LONG) diag_.fatal_error("AND did not expect type REAL");
-      break;
-  }
+  check_multiplying_operand(op, size_class(tr), target);
 
   push_down(pool_, target);
   TypeCode r = parse_multiplying_tail(t, target);
