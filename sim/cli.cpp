@@ -133,7 +133,7 @@ auto parse_args(const std::vector<std::string>& args) -> Command {
       std::size_t eq = arg.find('=');
       if (eq != std::string::npos) {
         value = arg.substr(eq + 1);
-        arg = arg.substr(0, eq);
+        arg.resize(eq);
         has_value = true;
       }
     }
