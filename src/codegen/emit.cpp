@@ -114,7 +114,8 @@ CodeGen::Sign CodeGen::operand_sign(const ExprNode* n) {
     case OP_ORD: case OP_WRD:
       return operand_sign(n->left) == Sign::kSigned ? Sign::kSigned : Sign::kUnsigned;
     case OP_SUB:
-      if (!n->right) return Sign::kSigned;
+      // A negation has its operand's type: the negated word stays unsigned.
+      if (!n->right) return operand_sign(n->left);
       [[fallthrough]];
     case OP_ADD: case OP_MUL: case OP_DIVIDE: case OP_DIV: case OP_MOD: case OP_SHL: case OP_SHR:
     case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR: {
@@ -536,8 +537,10 @@ TypeCode CodeGen::emit_long_binary(uint16_t op, ExprNode* n, TypeCode lt, TypeCo
       break;
     }
     default: {
-      // Comparisons: subtract across both words, then test the flags.
-      const bool is_signed = operand_sign(n->left) == Sign::kSigned || operand_sign(n->right) == Sign::kSigned;
+      // Comparisons: subtract across both words, then test the flags. The
+      // jump is unsigned only when both operands come from unsigned values;
+      // a number is sign-extended, so it makes the comparison signed.
+      const bool is_signed = operand_sign(n->left) != Sign::kUnsigned || operand_sign(n->right) != Sign::kUnsigned;
       (void)lt;
       (void)rt;
       long m = label_counter;

@@ -62,6 +62,21 @@
 //     run time when the operand types and the direct operands disagree: the
 //     code is signed when a direct operand is a signed variable or call, or
 //     a byte widened to a word, and unsigned for any other operator result.
+// 19. Four-byte (`real`) operands take only `+`, `-`, `*`, `/`, negation and
+//     the relations: `div`, `mod`, `and`, `shl` and `shr` on a four-byte
+//     operand stop the compilation, and `not`, or `or`/`xor` with a
+//     four-byte left operand, are reported. So `or` and `xor` appear only
+//     as `narrow or real`.
+// 20. An ordering relation of four-byte values is refused at run time when
+//     the 32-bit difference overflows: the code takes the sign of the
+//     difference, as the word relations do.
+// 21. A four-byte ordering relation is compared unsigned when both operands
+//     are made from unsigned variables alone (`w / v - w < w`); one whose
+//     result then differs from the signed one is refused at run time.
+// 22. Narrower operands next to a four-byte one are variables, numbers, or
+//     word expressions with a variable in them: a constant expression
+//     folds under -O into a number, which is sign-extended, where the
+//     unfolded word result would be zero-extended.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,34 +111,35 @@ class Rng {
 // ---------------------------------------------------------------------------
 // Programs
 
-enum class Ty { Bool, Byte, Word, Int };
+enum class Ty { Bool, Byte, Word, Int, Real };
 
-int size_class(Ty t) { return t == Ty::Bool ? 1 : t == Ty::Byte ? 3 : 4; }
-uint32_t mask_of(Ty t) { return size_class(t) == 4 ? 0xFFFFu : 0xFFu; }
+int size_class(Ty t) { return t == Ty::Bool ? 1 : t == Ty::Byte ? 3 : t == Ty::Real ? 5 : 4; }
+uint32_t mask_of(Ty t) { return size_class(t) == 5 ? 0xFFFFFFFFu : size_class(t) == 4 ? 0xFFFFu : 0xFFu; }
 const char* type_name(Ty t) {
   switch (t) {
     case Ty::Bool: return "boolean";
     case Ty::Byte: return "byte";
     case Ty::Word: return "word";
     case Ty::Int: return "integer";
+    case Ty::Real: return "real";
   }
   return "?";
 }
 
-enum class Op { Add, Sub, And, Or, Xor, Mul, Div, Mod, Shl, Shr, Lt, Le, Ne, Eq, Gt, Ge };
+enum class Op { Add, Sub, And, Or, Xor, Mul, Div, Mod, Shl, Shr, Slash, Lt, Le, Ne, Eq, Gt, Ge };
 
 bool is_relation(Op op) { return op >= Op::Lt; }
 // 1 multiplying, 2 adding, 3 relational.
 int level_of(Op op) {
   switch (op) {
-    case Op::Mul: case Op::Div: case Op::Mod: case Op::And: case Op::Shl: case Op::Shr: return 1;
+    case Op::Mul: case Op::Div: case Op::Mod: case Op::And: case Op::Shl: case Op::Shr: case Op::Slash: return 1;
     case Op::Add: case Op::Sub: case Op::Or: case Op::Xor: return 2;
     default: return 3;
   }
 }
 const char* spelling(Op op) {
   static const char* const names[] = {"+", "-", "and", "or", "xor", "*", "div", "mod",
-                                      "shl", "shr", "<", "<=", "<>", "=", ">", ">="};
+                                      "shl", "shr", "/", "<", "<=", "<>", "=", ">", ">="};
   return names[static_cast<int>(op)];
 }
 
@@ -188,6 +204,7 @@ Ty combine(const Expr& l, const Expr& r) {
   if (l.kind == Expr::Kind::Num && size_class(tr) == 3 && l.value <= 255) tl = Ty::Byte;
   if (r.kind == Expr::Kind::Num && size_class(tl) == 3 && r.value <= 255) tr = Ty::Byte;
   if (tl == Ty::Bool && tr == Ty::Bool) return Ty::Bool;
+  if (tl == Ty::Real || tr == Ty::Real) return Ty::Real;
   const int c = std::max(size_class(tl), size_class(tr));
   const bool s = tl == Ty::Int || tr == Ty::Int;
   return c == 4 ? (s ? Ty::Int : Ty::Word) : Ty::Byte;
@@ -225,7 +242,7 @@ ExprP binary(Op op, ExprP l, ExprP r) {
   // keeps it a word.
   if (l->kind == Expr::Kind::Num && size_class(r->ty) == 3 && l->value <= 255) l->value += 256;
   if (r->kind == Expr::Kind::Num && size_class(l->ty) == 3 && r->value <= 255) r->value += 256;
-  const Ty t = combine(*l, *r);
+  const Ty t = op == Op::Slash ? Ty::Real : combine(*l, *r);
   if (is_relation(op)) {
     e->cmp = t;
     e->ty = Ty::Bool;
@@ -246,15 +263,17 @@ bool has_var(const Expr& e) {
 
 // Register words the expression needs, counting its own result.
 int temps_needed(const Expr& e) {
+  // A four-byte value takes two words.
+  const int words = e.ty == Ty::Real || (e.kind == Expr::Kind::Bin && is_relation(e.op) && e.cmp == Ty::Real) ? 2 : 1;
   switch (e.kind) {
-    case Expr::Kind::Bin: return std::max(temps_needed(*e.kids[0]), temps_needed(*e.kids[1]) + 1);
+    case Expr::Kind::Bin: return std::max(temps_needed(*e.kids[0]), temps_needed(*e.kids[1]) + words);
     case Expr::Kind::Call: {
       int n = 1;
       for (const auto& k : e.kids) n = std::max(n, temps_needed(*k));
       return n;
     }
-    case Expr::Kind::Num: case Expr::Kind::Var: return 1;
-    default: return temps_needed(*e.kids[0]);
+    case Expr::Kind::Num: case Expr::Kind::Var: return words;
+    default: return std::max(words, temps_needed(*e.kids[0]));
   }
 }
 
@@ -455,6 +474,7 @@ class Reference {
     const uint32_t a = eval(*e.kids[0], frame);
     const uint32_t b = eval(*e.kids[1], frame);
     const Ty t = is_relation(e.op) ? e.cmp : e.ty;
+    if (t == Ty::Real) return four_byte(e, a, b);
     const uint32_t m = mask_of(t);
     const bool sign = t == Ty::Int;
     const int32_t sa = static_cast<int16_t>(static_cast<uint16_t>(a));
@@ -495,7 +515,76 @@ class Reference {
     return (sign ? signed_result : unsigned_result) ? truth : 0;
   }
 
-  static bool order(Op op, int32_t x, int32_t y) {
+  // A value of expression k as a four-byte operand: a signed word and a
+  // number are sign-extended, an unsigned word or byte zero-extended.
+  static uint32_t widen(const Expr& k, uint32_t v) {
+    if (k.ty == Ty::Real) return v;
+    if (k.ty == Ty::Int || k.kind == Expr::Kind::Num) return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v)));
+    return v & mask_of(k.ty);
+  }
+  static bool is_signed(const Expr& k) { return k.ty == Ty::Int || k.ty == Ty::Real; }
+  // Rule 21: 1 when a signed variable reaches the operand, 0 when only
+  // unsigned ones do, -1 for numbers alone.
+  static int origin(const Expr& k) {
+    switch (k.kind) {
+      case Expr::Kind::Num: return -1;
+      case Expr::Kind::Var: return is_signed(k) ? 1 : 0;
+      case Expr::Kind::Ord: case Expr::Kind::Chr: return origin(*k.kids[0]) == 1 ? 1 : 0;
+      case Expr::Kind::Bin: {
+        const int a = origin(*k.kids[0]), b = origin(*k.kids[1]);
+        return a == 1 || b == 1 ? 1 : a == 0 || b == 0 ? 0 : -1;
+      }
+      default: return origin(*k.kids[0]);
+    }
+  }
+
+  // Operators on four-byte values: 32-bit two's complement; div truncates
+  // toward zero and mod takes the dividend's sign. `/` divides the widened
+  // dividend by the divisor's low word, which is negative only for a signed
+  // divisor or a number with bit 15 set; unsigned when both are unsigned.
+  static uint32_t four_byte(const Expr& e, uint32_t a_raw, uint32_t b_raw) {
+    const uint32_t a = widen(*e.kids[0], a_raw);
+    const uint32_t b = widen(*e.kids[1], b_raw);
+    const auto sa = static_cast<int64_t>(static_cast<int32_t>(a));
+    const auto sb = static_cast<int64_t>(static_cast<int32_t>(b));
+    const uint32_t truth = 0xFFu;
+    switch (e.op) {
+      case Op::Add: return a + b;
+      case Op::Sub: return a - b;
+      case Op::And: return a & b;
+      case Op::Or: return a | b;
+      case Op::Xor: return a ^ b;
+      case Op::Mul: return static_cast<uint32_t>(static_cast<uint64_t>(a) * b);
+      case Op::Div:
+      case Op::Mod: {
+        if (sb == 0) throw Reject{"division by zero"};
+        if (sa == INT32_MIN && sb == -1) throw Reject{"quotient beyond 32 bits"};
+        return static_cast<uint32_t>(e.op == Op::Div ? sa / sb : sa % sb);
+      }
+      case Op::Slash: {
+        const Expr& dr = *e.kids[1];
+        const uint32_t low = b_raw & 0xFFFFu;
+        if (low == 0) throw Reject{"division by zero"};
+        if (!is_signed(*e.kids[0]) && !is_signed(dr)) return a / low;
+        const bool negative = (is_signed(dr) || dr.kind == Expr::Kind::Num) && low > 0x7FFFu;
+        const int64_t divisor = negative ? static_cast<int64_t>(low) - 65536 : static_cast<int64_t>(low);
+        return static_cast<uint32_t>(static_cast<uint64_t>(sa / divisor));
+      }
+      case Op::Shl: return b_raw >= 32 ? 0 : a << b_raw;
+      case Op::Shr: return b_raw >= 32 ? 0 : a >> b_raw;
+      case Op::Eq: return a == b ? truth : 0;
+      case Op::Ne: return a != b ? truth : 0;
+      default: {
+        if (sa - sb > INT32_MAX || sa - sb < INT32_MIN) throw Reject{"four-byte comparison whose difference overflows"};
+        const bool signed_result = order(e.op, sa, sb);
+        if (signed_result != order(e.op, a, b) && origin(*e.kids[0]) == 0 && origin(*e.kids[1]) == 0)
+          throw Reject{"four-byte comparison of two unsigned-born operands (compared unsigned)"};
+        return signed_result ? truth : 0;
+      }
+    }
+  }
+
+  static bool order(Op op, int64_t x, int64_t y) {
     switch (op) {
       case Op::Lt: return x < y;
       case Op::Le: return x <= y;
@@ -529,9 +618,12 @@ class Reference {
 
   void exec(const Stmt& s, std::vector<uint32_t>& frame) {
     switch (s.kind) {
-      case Stmt::Kind::Assign:
-        slot(s.target, frame) = eval(*s.value, frame) & mask_of(p_.vars[s.target].ty);
+      case Stmt::Kind::Assign: {
+        uint32_t v = eval(*s.value, frame);
+        if (p_.vars[s.target].ty == Ty::Real) v = widen(*s.value, v);
+        slot(s.target, frame) = v & mask_of(p_.vars[s.target].ty);
         return;
+      }
       case Stmt::Kind::Call:
         call(s.routine, s.args, frame);
         return;
@@ -585,6 +677,7 @@ struct Profile {
   int control_percent; // statements that are if/while/repeat
   int routines;        // at most this many functions and as many procedures
   int expr_depth;
+  bool reals = false;  // four-byte variables and operators, `/`
 };
 
 class Generator {
@@ -594,6 +687,8 @@ class Generator {
   Program make() {
     for (int i = 0; i < 3; ++i) add_global(Ty::Word);
     for (int i = 0; i < 2 + rng_.below(2); ++i) add_global(Ty::Int);
+    if (prof_.reals)
+      for (int i = 0; i < 2 + rng_.below(2); ++i) add_global(Ty::Real);
     for (int i = 0; i < 2 + rng_.below(2); ++i) add_global(Ty::Byte);
     for (int i = 0; i < 2; ++i) add_global(Ty::Bool);
     if (prof_.routines > 0) {
@@ -628,7 +723,7 @@ class Generator {
     return static_cast<int>(p_.vars.size()) - 1;
   }
   void add_global(Ty t) {
-    const char* prefix = t == Ty::Word ? "vw" : t == Ty::Int ? "vi" : t == Ty::Byte ? "vb" : "vf";
+    const char* prefix = t == Ty::Word ? "vw" : t == Ty::Int ? "vi" : t == Ty::Byte ? "vb" : t == Ty::Real ? "vr" : "vf";
     add_var(prefix + std::to_string(p_.vars.size()), t, -1);
   }
   int new_counter() { return add_var("cn" + std::to_string(p_.vars.size()), Ty::Word, -1, true); }
@@ -642,6 +737,11 @@ class Generator {
         return rng_.chance(40) ? unary(Expr::Kind::Neg, num(v)) : num(v);
       }
       case Ty::Word: return num(literal());
+      case Ty::Real: {
+        // The words and integers are declared, and so set, before.
+        ExprP v = rng_.chance(40) ? num(literal()) : pick_var(rng_.chance(50) ? Ty::Word : Ty::Int);
+        return v ? std::move(v) : num(literal());
+      }
     }
     return num(0);
   }
@@ -828,6 +928,14 @@ class Generator {
   ExprP relation() {
     static const Op rel[] = {Op::Lt, Op::Le, Op::Ne, Op::Eq, Op::Gt, Op::Ge};
     const Op op = rel[rng_.below(6)];
+    if (prof_.reals && !word_relations_ && rng_.chance(50)) {
+      // Four-byte values, or a four-byte value and a narrower one.
+      const int d = std::max(1, prof_.expr_depth - 1);
+      ExprP l = real_operand(d);
+      ExprP r = rng_.chance(50) ? gen_real(d) : narrow_operand();
+      if (!has_var(*l) && !has_var(*r)) l = real_var();
+      return rng_.chance(50) ? binary(op, std::move(l), std::move(r)) : binary(op, std::move(r), std::move(l));
+    }
     const int kind = rng_.below(10);
     const int d = std::max(1, prof_.expr_depth - 1);
     ExprP l = kind < 6 ? gen_word(d) : gen_byte(d);
@@ -835,6 +943,68 @@ class Generator {
     if (!has_var(*l) && !has_var(*r)) r = rng_.chance(50) ? atom_var_word() : atom_var_byte();
     return binary(op, std::move(l), std::move(r));
   }
+  // A four-byte variable.
+  ExprP real_var() {
+    ExprP v = pick_var(Ty::Real);
+    return v ? std::move(v) : var_ref(p_, first_of(Ty::Real));
+  }
+
+  // A narrower operand next to a four-byte one: a number, a variable, or a
+  // word expression with a variable in it (a constant expression would
+  // fold into a number, which is sign-extended where the unfolded word
+  // would be zero-extended).
+  ExprP narrow_operand() {
+    const int r = rng_.below(100);
+    if (r < 25) return num(literal());
+    if (r < 40) {
+      ExprP e = gen_word(1);
+      if (has_var(*e) && size_class(e->ty) == 4) return e;
+    }
+    if (r < 55) return atom_var_byte();
+    ExprP v = pick_var(rng_.chance(50) ? Ty::Word : Ty::Int);
+    return v ? std::move(v) : num(literal());
+  }
+
+  ExprP real_atom() { return rng_.chance(60) ? real_var() : narrow_operand(); }
+
+  // A four-byte-typed expression with a variable in it.
+  ExprP real_operand(int depth) {
+    ExprP e = gen_real(depth);
+    return e->ty == Ty::Real && has_var(*e) ? std::move(e) : real_var();
+  }
+
+  // An expression of four-byte class: every operator has a four-byte
+  // operand, or is `/`.
+  ExprP gen_real(int depth) {
+    if (depth <= 0 || rng_.chance(20)) return real_atom();
+    const int r = rng_.below(12);
+    if (r <= 4) {
+      static const Op ops[] = {Op::Add, Op::Sub, Op::Mul};
+      const Op op = ops[rng_.below(3)];
+      ExprP l = real_operand(depth - 1);
+      ExprP rr = rng_.chance(50) ? gen_real(depth - 1) : real_atom();
+      return rng_.chance(70) ? binary(op, std::move(l), std::move(rr)) : binary(op, std::move(rr), std::move(l));
+    }
+    if (r == 5) {
+      // Rule 19: a word `or`/`xor` a four-byte value.
+      ExprP l = narrow_operand();
+      return binary(rng_.chance(50) ? Op::Or : Op::Xor, std::move(l), real_operand(depth - 1));
+    }
+    if (r == 6) return unary(Expr::Kind::Neg, real_operand(depth - 1));
+    if (r <= 8) {
+      // `/`: the dividend is four-byte or a narrower expression with a
+      // variable; the divisor any operand.
+      ExprP l = rng_.chance(70) ? real_operand(depth - 1) : narrow_operand();
+      if (!has_var(*l)) l = real_var();
+      ExprP rr = rng_.chance(30) ? real_var() : narrow_operand();
+      return binary(Op::Slash, std::move(l), std::move(rr));
+    }
+    const Op op = rng_.chance(50) ? Op::Add : Op::Sub;
+    ExprP l = real_operand(depth - 1);
+    ExprP n = narrow_operand();
+    return rng_.chance(50) ? binary(op, std::move(l), std::move(n)) : binary(op, std::move(n), std::move(l));
+  }
+
   ExprP atom_var_word() {
     ExprP v = pick_var(Ty::Word);
     return v ? std::move(v) : var_ref(p_, first_of(Ty::Word));
@@ -860,11 +1030,21 @@ class Generator {
 
   // An expression of the class of type t within the temporaries limit (rule 9).
   ExprP value_for(Ty t) {
+    // Four-byte code is long: bodies keep to small expressions so that the
+    // conditional jump over them reaches (rule 12).
+    const int depth = shallow_ ? 1 : prof_.expr_depth;
+    word_relations_ = shallow_ && t == Ty::Bool;
     for (int tries = 0;; ++tries) {
       calls_left_ = 2;
-      ExprP e = t == Ty::Bool ? gen_bool(2) : t == Ty::Byte ? gen_byte(prof_.expr_depth) : gen_word(prof_.expr_depth);
+      ExprP e = t == Ty::Bool ? gen_bool(2)
+                : t == Ty::Byte ? gen_byte(depth)
+                : t == Ty::Real ? (rng_.chance(20) ? narrow_operand() : gen_real(depth))
+                                : gen_word(depth);
       if (size_class(t) == 4 && e->ty == Ty::Byte) e = unary(Expr::Kind::Ord, std::move(e));  // rule 6
-      if (temps_needed(*e) <= 4 || tries > 20) return e;
+      if (temps_needed(*e) <= 4 || tries > 20) {
+        word_relations_ = false;
+        return e;
+      }
     }
   }
 
@@ -907,6 +1087,13 @@ class Generator {
     if (depth > 0 && r < prof_.control_percent) {
       const int k = rng_.below(10);
       Stmt s;
+      const bool was_shallow = shallow_;
+      shallow_ = prof_.reals;
+      struct Restore {
+        bool& flag;
+        bool old;
+        ~Restore() { flag = old; }
+      } restore{shallow_, was_shallow};
       if (k < 5) {
         s.kind = Stmt::Kind::If;
         s.cond = condition(2);
@@ -940,7 +1127,7 @@ class Generator {
     const std::vector<int> targets = writable();
     const int target = targets[static_cast<std::size_t>(rng_.below(static_cast<int>(targets.size())))];
     const Ty t = p_.vars[target].ty;
-    if (t != Ty::Bool && rng_.chance(15)) return arithmetic(target);
+    if (t != Ty::Bool && t != Ty::Real && rng_.chance(15)) return arithmetic(target);
     return assign(target, value_for(t));
   }
 
@@ -984,6 +1171,8 @@ class Generator {
   int current_ = -1;        // the routine being generated, -1 for the main body
   std::vector<int> ready_;  // frame names written so far
   int calls_left_ = 2;
+  bool shallow_ = false;  // inside a four-byte program's then-part or loop body
+  bool word_relations_ = false;  // a boolean value there: no four-byte relation
 };
 
 // ---------------------------------------------------------------------------
@@ -1026,8 +1215,10 @@ Run compile_and_run(const Program& p, const std::string& source, bool optimize) 
         run.problem = "no storage for " + v.name;
         return run;
       }
-      const auto width = size_class(v.ty) == 4 ? ovik96::sim::Width::Word : ovik96::sim::Width::Byte;
+      const auto width = size_class(v.ty) >= 4 ? ovik96::sim::Width::Word : ovik96::sim::Width::Byte;
       run.values[id] = sim.read(static_cast<uint16_t>(addr), width);
+      if (v.ty == Ty::Real)
+        run.values[id] |= static_cast<uint32_t>(sim.read(static_cast<uint16_t>(addr + 2), width)) << 16;
     }
   } catch (const ovik96::sim::Error& e) {
     run.problem = std::string("simulator: ") + e.what() + "\n" + asm_text.str();
@@ -1190,6 +1381,7 @@ const Profile kProfiles[] = {
     {"Expressions", 1000, 1500, 0, 0, 0, 3},
     {"ControlFlow", 20000, 1200, 2, 45, 0, 2},
     {"Routines", 30000, 1200, 1, 25, 2, 2},
+    {"FourByte", 40000, 1500, 1, 30, 0, 3, true},
 };
 
 class Differential : public testing::TestWithParam<Profile> {};
