@@ -130,6 +130,59 @@ CodeGen::Sign CodeGen::operand_sign(const ExprNode* n) {
   }
 }
 
+// How many bits a value needs when it is known to be non-negative once
+// widened to four bytes, else -1.
+int CodeGen::non_negative_bits(const ExprNode* n) {
+  int bits = -1;
+  auto both = [&](int extra, bool sum) {
+    const int a = non_negative_bits(n->left);
+    const int b = n->right ? non_negative_bits(n->right) : -1;
+    if (a < 0 || b < 0) return -1;
+    return (sum ? a + b : (a > b ? a : b)) + extra;
+  };
+  switch (n->op) {
+    case OP_CONST_WORD:
+    case OP_CONST_BYTE:
+      if (n->value >= 0) {
+        bits = 0;
+        for (long v = n->value; v != 0; v >>= 1) ++bits;
+      }
+      break;
+    case OP_VAR: {
+      const TypeCode t = sym_.symbol_type(static_cast<SymbolIndex>(n->value));
+      if (!(t & TYPE_SIGNED) && size_class(t) != CLASS_LONG) bits = size_class(t) == CLASS_WORD ? 16 : 8;
+      break;
+    }
+    case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: case OP_BOOL_TO_LONG: case OP_BYTE_TO_WORD:
+    case OP_BYTE_TO_LONG: case OP_WORD_TO_LONG: case OP_ORD: case OP_WRD:
+      bits = non_negative_bits(n->left);
+      break;
+    case OP_DIVIDE: {
+      // A non-negative dividend over a non-negative divisor: the quotient
+      // is no larger than the dividend.
+      const int d = n->right ? non_negative_bits(n->right) : -1;
+      if (d >= 0 && (d <= 15 || operand_sign(n->right) == Sign::kUnsigned)) bits = non_negative_bits(n->left);
+      break;
+    }
+    case OP_SHL:
+      if (n->right && is_constant(n->right) && n->right->value >= 0 && n->right->value <= 31) {
+        const int a = non_negative_bits(n->left);
+        if (a >= 0) bits = a + static_cast<int>(n->right->value);
+      }
+      break;
+    case OP_SHR:
+      bits = non_negative_bits(n->left);
+      break;
+    case OP_ADD: bits = n->right ? both(1, false) : -1; break;
+    case OP_MUL: bits = both(0, true); break;
+    case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR: bits = both(0, false); break;
+    default: break;
+  }
+  // A word with bit 15 possible is sign-extended unless it is unsigned.
+  if (bits >= 16 && operand_sign(n) != Sign::kUnsigned) return -1;
+  return bits;
+}
+
 bool CodeGen::predicts_long(const ExprNode* n) {
   switch (n->op) {
     case OP_VAR: {
@@ -537,10 +590,13 @@ TypeCode CodeGen::emit_long_binary(uint16_t op, ExprNode* n, TypeCode lt, TypeCo
       break;
     }
     default: {
-      // Comparisons: subtract across both words, then test the flags. The
-      // jump is unsigned only when both operands come from unsigned values;
-      // a number is sign-extended, so it makes the comparison signed.
-      const bool is_signed = operand_sign(n->left) != Sign::kUnsigned || operand_sign(n->right) != Sign::kUnsigned;
+      // Comparisons: subtract across both words, then test the flags. Four
+      // bytes are signed, and N is the true sign even when the difference
+      // overflows. Two operands known to lie in 0..7FFFFFFFh compare the
+      // same either way; they keep the unsigned jump.
+      const int lb_bits = non_negative_bits(n->left);
+      const int rb_bits = non_negative_bits(n->right);
+      const bool is_signed = lb_bits < 0 || lb_bits > 31 || rb_bits < 0 || rb_bits > 31;
       (void)lt;
       (void)rt;
       long m = label_counter;

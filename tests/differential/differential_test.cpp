@@ -67,13 +67,7 @@
 //     operand stop the compilation, and `not`, or `or`/`xor` with a
 //     four-byte left operand, are reported. So `or` and `xor` appear only
 //     as `narrow or real`.
-// 20. An ordering relation of four-byte values is refused at run time when
-//     the 32-bit difference overflows: the code takes the sign of the
-//     difference, as the word relations do.
-// 21. A four-byte ordering relation is compared unsigned when both operands
-//     are made from unsigned variables alone (`w / v - w < w`); one whose
-//     result then differs from the signed one is refused at run time.
-// 22. Narrower operands next to a four-byte one are variables, numbers, or
+// 20. Narrower operands next to a four-byte one are variables, numbers, or
 //     word expressions with a variable in them: a constant expression
 //     folds under -O into a number, which is sign-extended, where the
 //     unfolded word result would be zero-extended.
@@ -523,20 +517,6 @@ class Reference {
     return v & mask_of(k.ty);
   }
   static bool is_signed(const Expr& k) { return k.ty == Ty::Int || k.ty == Ty::Real; }
-  // Rule 21: 1 when a signed variable reaches the operand, 0 when only
-  // unsigned ones do, -1 for numbers alone.
-  static int origin(const Expr& k) {
-    switch (k.kind) {
-      case Expr::Kind::Num: return -1;
-      case Expr::Kind::Var: return is_signed(k) ? 1 : 0;
-      case Expr::Kind::Ord: case Expr::Kind::Chr: return origin(*k.kids[0]) == 1 ? 1 : 0;
-      case Expr::Kind::Bin: {
-        const int a = origin(*k.kids[0]), b = origin(*k.kids[1]);
-        return a == 1 || b == 1 ? 1 : a == 0 || b == 0 ? 0 : -1;
-      }
-      default: return origin(*k.kids[0]);
-    }
-  }
 
   // Operators on four-byte values: 32-bit two's complement; div truncates
   // toward zero and mod takes the dividend's sign. `/` divides the widened
@@ -574,13 +554,7 @@ class Reference {
       case Op::Shr: return b_raw >= 32 ? 0 : a >> b_raw;
       case Op::Eq: return a == b ? truth : 0;
       case Op::Ne: return a != b ? truth : 0;
-      default: {
-        if (sa - sb > INT32_MAX || sa - sb < INT32_MIN) throw Reject{"four-byte comparison whose difference overflows"};
-        const bool signed_result = order(e.op, sa, sb);
-        if (signed_result != order(e.op, a, b) && origin(*e.kids[0]) == 0 && origin(*e.kids[1]) == 0)
-          throw Reject{"four-byte comparison of two unsigned-born operands (compared unsigned)"};
-        return signed_result ? truth : 0;
-      }
+      default: return order(e.op, sa, sb) ? truth : 0;
     }
   }
 

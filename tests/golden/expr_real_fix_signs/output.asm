@@ -75,6 +75,34 @@ ll1:
 	ldb al, #0FFh
 ll2:
 	stb al, [bx]
+	ld bx, #f
+	ld ax, w[r0]
+	ld dx, #0
+	ld cx, w[r0]
+	ld r2Ah, ax
+	ld ax, ax+2
+	ld ax+2, #0
+	divu ax, cx
+	xor ax, r2Ah
+	xor r2Ah, ax
+	xor ax, r2Ah
+	divu ax, cx
+	ld ax+2, r2Ah
+	ld cx, w[r0]
+	ld r2Ah, #0
+	sub ax, cx
+	subc ax+2, cx+2
+	ld cx, w[r0]
+	ld r2Ah, #0
+	sub ax, cx
+	subc ax+2, cx+2
+	jlt ll3
+	ldb al, #0
+	sjmp ll4
+ll3:
+	ldb al, #0FFh
+ll4:
+	stb al, [bx]
 	ret
 ;;
 END ;;_main

@@ -5,5 +5,6 @@ var f: boolean;
 begin
 w := 5;
 r := -w;
-f := w / w < 40000
+f := w / w < 40000;
+f := w / w - w < w
 end.
