@@ -66,7 +66,9 @@
 //     the relations: `div`, `mod`, `and`, `shl` and `shr` on a four-byte
 //     operand stop the compilation, and `not`, or `or`/`xor` with a
 //     four-byte left operand, are reported. So `or` and `xor` appear only
-//     as `narrow or real`.
+//     as `narrow or real`, and the other multiplying operators only on
+//     `(a / b)` with a narrower `b` (the parser types that quotient by its
+//     divisor; the code works on four bytes), always in parentheses.
 // 20. Narrower operands next to a four-byte one are variables, numbers, or
 //     word expressions with a variable in them: a constant expression
 //     folds under -O into a number, which is sign-extended, where the
@@ -309,7 +311,13 @@ class Printer {
       case Expr::Kind::Call: return call(e.ref, e.kids);
       case Expr::Kind::Bin: {
         const int l = level_of(e.op);
-        return operand(*e.kids[0], l) + " " + spelling(e.op) + " " + operand(*e.kids[1], l - 1);
+        // A `/` operand of a multiplying operator stands in parentheses
+        // (rule 19).
+        auto side = [&](const Expr& k, int max_level) {
+          const bool quotient = l == 1 && k.kind == Expr::Kind::Bin && k.op == Op::Slash;
+          return quotient ? "(" + expr(k) + ")" : operand(k, max_level);
+        };
+        return side(*e.kids[0], l) + " " + spelling(e.op) + " " + side(*e.kids[1], l - 1);
       }
     }
     return "?";
@@ -516,12 +524,21 @@ class Reference {
     if (k.ty == Ty::Int || k.kind == Expr::Kind::Num) return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v)));
     return v & mask_of(k.ty);
   }
+  // A `real` parameter holds one word, read sign-extended.
+  static uint32_t sext16(uint32_t v) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v & 0xFFFFu))); }
+  bool is_param(int id) const {
+    const int owner = p_.vars[id].owner;
+    if (owner < 0) return false;
+    const auto& ps = p_.routines[owner].params;
+    return std::find(ps.begin(), ps.end(), id) != ps.end();
+  }
   static bool is_signed(const Expr& k) { return k.ty == Ty::Int || k.ty == Ty::Real; }
 
   // Operators on four-byte values: 32-bit two's complement; div truncates
   // toward zero and mod takes the dividend's sign. `/` divides the widened
   // dividend by the divisor's low word, which is negative only for a signed
-  // divisor or a number with bit 15 set; unsigned when both are unsigned.
+  // divisor or a number with bit 15 set (a number is sign-extended);
+  // unsigned when neither is signed nor such a number.
   static uint32_t four_byte(const Expr& e, uint32_t a_raw, uint32_t b_raw) {
     const uint32_t a = widen(*e.kids[0], a_raw);
     const uint32_t b = widen(*e.kids[1], b_raw);
@@ -545,8 +562,10 @@ class Reference {
         const Expr& dr = *e.kids[1];
         const uint32_t low = b_raw & 0xFFFFu;
         if (low == 0) throw Reject{"division by zero"};
-        if (!is_signed(*e.kids[0]) && !is_signed(dr)) return a / low;
+        // A number is its 16-bit value sign-extended, so one above 32767
+        // is a negative divisor.
         const bool negative = (is_signed(dr) || dr.kind == Expr::Kind::Num) && low > 0x7FFFu;
+        if (!is_signed(*e.kids[0]) && !is_signed(dr) && !negative) return a / low;
         const int64_t divisor = negative ? static_cast<int64_t>(low) - 65536 : static_cast<int64_t>(low);
         return static_cast<uint32_t>(static_cast<uint64_t>(sa / divisor));
       }
@@ -579,7 +598,11 @@ class Reference {
   uint32_t call(int routine, const std::vector<ExprP>& args, std::vector<uint32_t>& frame) {
     const Routine& r = p_.routines[routine];
     std::vector<uint32_t> inner(p_.vars.size(), 0);
-    for (std::size_t i = 0; i < r.params.size(); ++i) inner[r.params[i]] = eval(*args[i], frame);
+    for (std::size_t i = 0; i < r.params.size(); ++i) {
+      uint32_t v = eval(*args[i], frame);
+      if (p_.vars[r.params[i]].ty == Ty::Real) v = sext16(widen(*args[i], v));
+      inner[r.params[i]] = v;
+    }
     exec_list(r.body, inner);
     return r.is_function ? inner[r.result_var] & mask_of(r.result) : 0;
   }
@@ -595,6 +618,7 @@ class Reference {
       case Stmt::Kind::Assign: {
         uint32_t v = eval(*s.value, frame);
         if (p_.vars[s.target].ty == Ty::Real) v = widen(*s.value, v);
+        if (p_.vars[s.target].ty == Ty::Real && is_param(s.target)) v = sext16(v);
         slot(s.target, frame) = v & mask_of(p_.vars[s.target].ty);
         return;
       }
@@ -794,6 +818,7 @@ class Generator {
     if (rng_.chance(50)) return base;
     const uint32_t k = static_cast<uint32_t>(t == Ty::Byte ? rng_.below(256) : rng_.below(1000));
     Op op = statement ? (rng_.chance(50) ? Op::Add : Op::Xor) : (rng_.chance(50) ? Op::Add : Op::Sub);
+    if (t == Ty::Real && op == Op::Xor) op = Op::Add;  // rule 19
     ExprP e = binary(op, std::move(base), num(k));
     return e->ty == t ? std::move(e) : std::move(e->kids[0]);
   }
@@ -934,12 +959,32 @@ class Generator {
       ExprP e = gen_word(1);
       if (has_var(*e) && size_class(e->ty) == 4) return e;
     }
-    if (r < 55) return atom_var_byte();
+    if (r < 48) return atom_var_byte();
+    if (r < 55) {
+      ExprP e = gen_byte(1);
+      if (has_var(*e) && e->ty == Ty::Byte) return e;
+    }
     ExprP v = pick_var(rng_.chance(50) ? Ty::Word : Ty::Int);
     return v ? std::move(v) : num(literal());
   }
 
-  ExprP real_atom() { return rng_.chance(60) ? real_var() : narrow_operand(); }
+  // `/` of narrower operands: a four-byte quotient.
+  ExprP narrow_quotient() {
+    ExprP l = narrow_operand();
+    if (!has_var(*l)) l = atom_var_word();
+    return binary(Op::Slash, std::move(l), narrow_operand());
+  }
+
+  ExprP real_atom() {
+    if (calls_left_ > 0 && rng_.chance(12)) {
+      const std::vector<int> fs = callable_functions(5);
+      if (!fs.empty()) {
+        --calls_left_;
+        return call_expr(fs[static_cast<std::size_t>(rng_.below(static_cast<int>(fs.size())))]);
+      }
+    }
+    return rng_.chance(60) ? real_var() : narrow_operand();
+  }
 
   // A four-byte-typed expression with a variable in it.
   ExprP real_operand(int depth) {
@@ -965,13 +1010,24 @@ class Generator {
       return binary(rng_.chance(50) ? Op::Or : Op::Xor, std::move(l), real_operand(depth - 1));
     }
     if (r == 6) return unary(Expr::Kind::Neg, real_operand(depth - 1));
-    if (r <= 8) {
+    // Rule 12: a body keeps away from the long division sequences.
+    if (r <= 8 && !shallow_) {
       // `/`: the dividend is four-byte or a narrower expression with a
       // variable; the divisor any operand.
       ExprP l = rng_.chance(70) ? real_operand(depth - 1) : narrow_operand();
       if (!has_var(*l)) l = real_var();
       ExprP rr = rng_.chance(30) ? real_var() : narrow_operand();
       return binary(Op::Slash, std::move(l), std::move(rr));
+    }
+    if (r == 9 && !shallow_) {
+      // Rule 19: `(w / v)` with a narrower divisor takes the other
+      // multiplying operators; they work on its four-byte quotient.
+      static const Op ops[] = {Op::Shl, Op::Shr, Op::Div, Op::Mod, Op::And};
+      const Op op = ops[rng_.below(5)];
+      ExprP l = narrow_quotient();
+      if (op == Op::Shl || op == Op::Shr) return binary(op, std::move(l), num(static_cast<uint32_t>(rng_.below(32))));
+      ExprP rr = rng_.chance(40) ? narrow_quotient() : narrow_operand();
+      return binary(op, std::move(l), std::move(rr));
     }
     const Op op = rng_.chance(50) ? Op::Add : Op::Sub;
     ExprP l = real_operand(depth - 1);
@@ -1111,16 +1167,20 @@ class Generator {
     Routine r;
     r.is_function = function;
     r.name = (function ? "fn" : "pr") + std::to_string(id);
-    static const Ty param_types[] = {Ty::Word, Ty::Int, Ty::Byte};
+    static const Ty param_types[] = {Ty::Word, Ty::Int, Ty::Byte, Ty::Real};
+    const int kinds = prof_.reals ? 4 : 3;
     // Rule 15: a function has parameters.
     const int np = function ? 1 + rng_.below(3) : rng_.below(4);
     for (int i = 0; i < np; ++i)
-      r.params.push_back(add_var("pa" + std::to_string(i), param_types[rng_.below(3)], id));
+      r.params.push_back(add_var("pa" + std::to_string(i), param_types[rng_.below(kinds)], id));
     const int nl = rng_.below(3);
-    for (int i = 0; i < nl; ++i) r.locals.push_back(add_var("lo" + std::to_string(i), rng_.chance(50) ? Ty::Word : Ty::Int, id));
+    for (int i = 0; i < nl; ++i) {
+      const Ty t = prof_.reals && rng_.chance(30) ? Ty::Real : rng_.chance(50) ? Ty::Word : Ty::Int;
+      r.locals.push_back(add_var("lo" + std::to_string(i), t, id));
+    }
     if (function) {
-      static const Ty results[] = {Ty::Word, Ty::Int, Ty::Byte, Ty::Word};
-      r.result = results[rng_.below(4)];
+      static const Ty results[] = {Ty::Word, Ty::Int, Ty::Byte, Ty::Word, Ty::Real};
+      r.result = results[rng_.below(prof_.reals ? 5 : 4)];
       r.result_var = add_var(r.name, r.result, id);
     }
     p_.routines[static_cast<std::size_t>(id)] = std::move(r);
@@ -1356,6 +1416,7 @@ const Profile kProfiles[] = {
     {"ControlFlow", 20000, 1200, 2, 45, 0, 2},
     {"Routines", 30000, 1200, 1, 25, 2, 2},
     {"FourByte", 40000, 1500, 1, 30, 0, 3, true},
+    {"FourByteRoutines", 50000, 800, 1, 25, 2, 2, true},
 };
 
 class Differential : public testing::TestWithParam<Profile> {};
