@@ -69,10 +69,6 @@
 //     as `narrow or real`, and the other multiplying operators only on
 //     `(a / b)` with a narrower `b` (the parser types that quotient by its
 //     divisor; the code works on four bytes), always in parentheses.
-// 20. Narrower operands next to a four-byte one are variables, numbers, or
-//     word expressions with a variable in them: a constant expression
-//     folds under -O into a number, which is sign-extended, where the
-//     unfolded word result would be zero-extended.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -518,10 +514,11 @@ class Reference {
   }
 
   // A value of expression k as a four-byte operand: a signed word and a
-  // number are sign-extended, an unsigned word or byte zero-extended.
+  // number (or an expression of numbers alone) are sign-extended, an
+  // unsigned word or byte zero-extended.
   static uint32_t widen(const Expr& k, uint32_t v) {
     if (k.ty == Ty::Real) return v;
-    if (k.ty == Ty::Int || k.kind == Expr::Kind::Num) return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v)));
+    if (k.ty == Ty::Int || !has_var(k)) return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v)));
     return v & mask_of(k.ty);
   }
   // A `real` parameter holds one word, read sign-extended.
@@ -564,7 +561,7 @@ class Reference {
         if (low == 0) throw Reject{"division by zero"};
         // A number is its 16-bit value sign-extended, so one above 32767
         // is a negative divisor.
-        const bool negative = (is_signed(dr) || dr.kind == Expr::Kind::Num) && low > 0x7FFFu;
+        const bool negative = (is_signed(dr) || !has_var(dr)) && low > 0x7FFFu;
         if (!is_signed(*e.kids[0]) && !is_signed(dr) && !negative) return a / low;
         const int64_t divisor = negative ? static_cast<int64_t>(low) - 65536 : static_cast<int64_t>(low);
         return static_cast<uint32_t>(static_cast<uint64_t>(sa / divisor));
@@ -949,16 +946,15 @@ class Generator {
   }
 
   // A narrower operand next to a four-byte one: a number, a variable, or a
-  // word expression with a variable in it (a constant expression would
-  // fold into a number, which is sign-extended where the unfolded word
-  // would be zero-extended).
+  // word or byte expression.
   ExprP narrow_operand() {
     const int r = rng_.below(100);
     if (r < 25) return num(literal());
-    if (r < 40) {
+    if (r < 30) {
       ExprP e = gen_word(1);
-      if (has_var(*e) && size_class(e->ty) == 4) return e;
+      if (size_class(e->ty) == 4) return e;
     }
+    if (r < 35) return unary(Expr::Kind::Neg, num(literal()));
     if (r < 48) return atom_var_byte();
     if (r < 55) {
       ExprP e = gen_byte(1);
