@@ -1,7 +1,8 @@
 // Differential tests of the whole tool chain. Random programs of the dialect
 // are built from fixed seeds, evaluated by a small reference interpreter
 // written from the language's rules (16-bit two's-complement words, 8-bit
-// bytes, booleans 0FFh/0, the dialect's operand-type rules), compiled
+// bytes, booleans 0FFh/0, 32-bit two's-complement `real` values in the
+// four-byte profiles, the dialect's operand-type rules), compiled
 // in-process without and with -O, and run on the simulator; the final value
 // of every global variable must be the reference's.
 //
@@ -24,7 +25,7 @@
 //  5. Shifts only by numbers 0..15 (under -O a count from memory is not a
 //     valid instruction), and the shifted operand is a variable (folding
 //     shifts `shr` arithmetically, the code logically).
-//  6. No `sint` and no `real`; a byte reaches a word only through `ord(...)`
+//  6. No `sint`, and `real` only in the four-byte profiles; a byte reaches a word only through `ord(...)`
 //     or as the operand of an operator next to a word (zero-extended, right
 //     for unsigned bytes). A word variable is never assigned a byte-typed
 //     value: its high byte would be undefined.
