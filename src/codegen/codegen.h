@@ -91,6 +91,7 @@ class CodeGen {
   Sign operand_sign(const ExprNode* n);
   bool predicts_long(const ExprNode* n);
   int non_negative_bits(const ExprNode* n);
+  bool widens_signed(const ExprNode* n);
   bool is_own_result(SymbolIndex s) const;
 
   DosWriter& out_;

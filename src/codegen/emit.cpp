@@ -183,6 +183,14 @@ int CodeGen::non_negative_bits(const ExprNode* n) {
   return bits;
 }
 
+// Whether a narrower operand is sign-extended to four bytes: a byte
+// constant by its own value (80h-FFh is 128-255 unless it was written
+// negative), anything else unless it is unsigned.
+bool CodeGen::widens_signed(const ExprNode* n) {
+  if (n->op == OP_CONST_BYTE) return n->value < 0;
+  return operand_sign(n) != Sign::kUnsigned;
+}
+
 bool CodeGen::predicts_long(const ExprNode* n) {
   switch (n->op) {
     case OP_VAR: {
@@ -668,6 +676,7 @@ TypeCode CodeGen::emit_comparison(ExprNode* n, TypeCode lt, TypeCode rt, int k) 
 TypeCode CodeGen::emit_binary(ExprNode* n) {
   const uint16_t op = n->op;
   TypeCode lt = emit_node(n->left);
+  const bool left_long = size_class(lt) == CLASS_LONG;
   TypeCode result = 0;
 
   if (optimize_ && has_memory_shape(op)) {
@@ -682,7 +691,7 @@ TypeCode CodeGen::emit_binary(ExprNode* n) {
   // Register shape. A four-byte operation needs both operands in two words:
   // the left one is widened before the right one takes the words above it.
   if (size_class(lt) != CLASS_LONG && (op == OP_DIVIDE || (!is_shift(op) && predicts_long(n->right)))) {
-    widen_to_long(lt, operand_sign(n->left) != Sign::kUnsigned);
+    widen_to_long(lt, widens_signed(n->left));
     lt = CLASS_LONG;
   }
   TypeCode rt = emit_node(n->right);
@@ -703,7 +712,7 @@ TypeCode CodeGen::emit_binary(ExprNode* n) {
     const char* c = word_temp_name(static_cast<uint16_t>(x + 6));
     emit("\tld %s, %s\n\tld %s, %s\n", {c, b, b, a});
     temp_top = static_cast<uint16_t>(x + 2);
-    widen_to_long(lt, operand_sign(n->left) != Sign::kUnsigned);
+    widen_to_long(lt, widens_signed(n->left));
     temp_top = static_cast<uint16_t>(x + 8);
     lt = CLASS_LONG;
     kl = CLASS_LONG;
@@ -719,7 +728,14 @@ TypeCode CodeGen::emit_binary(ExprNode* n) {
     Sign ds = operand_sign(n->right);
     if (ds == Sign::kNeutral && is_constant(n->right)) ds = n->right->value < 0 ? Sign::kSigned : Sign::kUnsigned;
     const bool divisor_signed = ds != Sign::kUnsigned;
-    emit_long_divide(op, operand_sign(n->left) == Sign::kSigned || divisor_signed, divisor_signed);
+    // A four-byte dividend, or one of numbers alone, is signed unless it is
+    // known to be non-negative (a difference of unsigned values is not).
+    const int bits = non_negative_bits(n->left);
+    const bool known_non_negative = bits >= 0 && bits <= 31;
+    const Sign ls = operand_sign(n->left);
+    const bool dividend_signed =
+        ls == Sign::kSigned || (!known_non_negative && (left_long || ls == Sign::kNeutral));
+    emit_long_divide(op, dividend_signed || divisor_signed, divisor_signed);
     return CLASS_LONG;
   }
   if (k == CLASS_LONG) {
@@ -730,7 +746,7 @@ TypeCode CodeGen::emit_binary(ExprNode* n) {
       label_counter += 1;
       return CLASS_LONG;
     }
-    if (kr != CLASS_LONG) widen_to_long(rt, operand_sign(n->right) != Sign::kUnsigned);
+    if (kr != CLASS_LONG) widen_to_long(rt, widens_signed(n->right));
     return emit_long_binary(op, n, lt, rt);
   }
 

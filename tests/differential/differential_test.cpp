@@ -70,6 +70,11 @@
 //     as `narrow or real`, and the other multiplying operators only on
 //     `(a / b)` with a narrower `b` (the parser types that quotient by its
 //     divisor; the code works on four bytes), always in parentheses.
+// 20. Two -O rewrites that hold for words only are refused at run time: a
+//     four-byte `div`/`mod` of a negative value by a number that is a power
+//     of two (made a logical shift or an `and`), and `x - -y` with a
+//     four-byte x and a narrower y (made `x + y`, though `-y` is the
+//     zero-extended word). See the known faults at the end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -540,6 +545,16 @@ class Reference {
   static uint32_t four_byte(const Expr& e, uint32_t a_raw, uint32_t b_raw) {
     const uint32_t a = widen(*e.kids[0], a_raw);
     const uint32_t b = widen(*e.kids[1], b_raw);
+    // Rule 20: the -O rewrites that do not hold for four bytes.
+    const Expr& rk = *e.kids[1];
+    if ((e.op == Op::Div || e.op == Op::Mod) && rk.kind == Expr::Kind::Num && (rk.value & (rk.value - 1)) == 0 &&
+        static_cast<int32_t>(a) < 0)
+      throw Reject{"four-byte div/mod of a negative value by a power of two (-O makes it a shift or an and)"};
+    if (e.op == Op::Sub && rk.kind == Expr::Kind::Neg && rk.ty != Ty::Real) {
+      const Expr& y = *rk.kids[0];
+      const uint32_t y_value = widen(y, (0u - b_raw) & mask_of(y.ty));
+      if (b != 0u - y_value) throw Reject{"four-byte `x - -y` with a narrower y (-O makes it x + y)"};
+    }
     const auto sa = static_cast<int64_t>(static_cast<int32_t>(a));
     const auto sb = static_cast<int64_t>(static_cast<int32_t>(b));
     const uint32_t truth = 0xFFu;
@@ -969,7 +984,14 @@ class Generator {
   ExprP narrow_quotient() {
     ExprP l = narrow_operand();
     if (!has_var(*l)) l = atom_var_word();
-    return binary(Op::Slash, std::move(l), narrow_operand());
+    return binary(Op::Slash, std::move(l), divisor(narrow_operand()));
+  }
+
+  // A divisor of numbers alone is a single number other than 0: under -O
+  // a constant 0 divisor stops the compilation even where it is never run.
+  ExprP divisor(ExprP d) {
+    if (has_var(*d) || (d->kind == Expr::Kind::Num && d->value != 0)) return d;
+    return num(static_cast<uint32_t>(1 + rng_.below(300)));
   }
 
   ExprP real_atom() {
@@ -1014,7 +1036,7 @@ class Generator {
       ExprP l = rng_.chance(70) ? real_operand(depth - 1) : narrow_operand();
       if (!has_var(*l)) l = real_var();
       ExprP rr = rng_.chance(30) ? real_var() : narrow_operand();
-      return binary(Op::Slash, std::move(l), std::move(rr));
+      return binary(Op::Slash, std::move(l), divisor(std::move(rr)));
     }
     if (r == 9 && !shallow_) {
       // Rule 19: `(w / v)` with a narrower divisor takes the other
@@ -1023,7 +1045,9 @@ class Generator {
       const Op op = ops[rng_.below(5)];
       ExprP l = narrow_quotient();
       if (op == Op::Shl || op == Op::Shr) return binary(op, std::move(l), num(static_cast<uint32_t>(rng_.below(32))));
-      ExprP rr = rng_.chance(40) ? narrow_quotient() : narrow_operand();
+      // A four-byte divisor of div/mod gives its low word only, as for `/`.
+      ExprP rr = op == Op::And && rng_.chance(40) ? narrow_quotient() : narrow_operand();
+      if (op != Op::And) rr = divisor(std::move(rr));
       return binary(op, std::move(l), std::move(rr));
     }
     const Op op = rng_.chance(50) ? Op::Add : Op::Sub;
@@ -1453,11 +1477,12 @@ INSTANTIATE_TEST_SUITE_P(Profiles, Differential, testing::ValuesIn(kProfiles),
 
 // ---------------------------------------------------------------------------
 // Wrong values the random programs found, shrunk by hand. Each computes a
-// value other than the source says (derivation beside each case). All of
+// value other than the source says (derivation beside each case). Most of
 // them come from the compiler's traditional code shapes, which are kept
 // byte for byte and listed under "Known behaviours kept as documented" in
-// docs/choices.md, so the suite keeps them disabled until those shapes are
-// mended; run them with --gtest_also_run_disabled_tests.
+// docs/choices.md; the four-byte ones at the end come from the -O folding
+// rewrites in src/expr/fold.cpp. The suite keeps them disabled until they
+// are mended; run them with --gtest_also_run_disabled_tests.
 
 struct KnownFault {
   const char* name;
@@ -1466,6 +1491,7 @@ struct KnownFault {
   bool word;  // read as a word, else a byte
   uint32_t expected;
   bool optimize;
+  bool four = false;  // read as four bytes
 };
 
 void PrintTo(const KnownFault& k, std::ostream* os) { *os << k.name; }
@@ -1514,6 +1540,25 @@ const KnownFault kKnownFaults[] = {
     {"MultiplyingChainLeavesInnerOperandsUnwidened",
      "program k(p); var w0, w1: word; var b5: byte;\n"
      "begin b5 := 0; w1 := 65354; w0 := b5 and w1 and w1 end.\n", "w0", true, 0, false},
+    // The next three are -O folding rewrites that hold for words but not
+    // for four-byte values; without -O the same programs compute the
+    // values given.
+    // 42689 / -190 = -224 (truncated), and -224 div 8 = -28. Under -O the
+    // div by 8 becomes shrl #3, a logical shift of -224: 1FFFFFE4h.
+    {"FourByteDivByPowerOfTwoUnderOShiftsLogically",
+     "program k(p); var vw: word; var vi: integer; var q: real;\n"
+     "begin vw := 42689; vi := -190; q := (vw / vi) div 8 end.\n", "q", true, 0xFFFFFFE4u, true, true},
+    // 7 / -1 = -7, and -7 mod 4 = -3 (the dividend's sign). Under -O the
+    // mod 4 becomes and 3: -7 and 3 = 1.
+    {"FourByteModByPowerOfTwoUnderOIsAnAnd",
+     "program k(p); var vw: word; var vi: integer; var m: real;\n"
+     "begin vw := 7; vi := -1; m := (vw / vi) mod 4 end.\n", "m", true, 0xFFFFFFFDu, true, true},
+    // -vw is the word 65531, zero-extended next to the four-byte quotient:
+    // 1 - 65531 = -65530 (FFFF0006h). Under -O `x - -y` becomes `x + y`,
+    // which adds 5: 6.
+    {"FourByteMinusNegatedWordUnderOAddsTheWord",
+     "program k(p); var vw: word; var s: real;\n"
+     "begin vw := 5; s := vw / vw - -vw end.\n", "s", true, 0xFFFF0006u, true, true},
 };
 
 class KnownFaults : public testing::TestWithParam<KnownFault> {};
@@ -1531,8 +1576,9 @@ TEST_P(KnownFaults, ComputesTheSourceValue) {
   ASSERT_EQ(sim.run(sim_out).outcome, ovik96::sim::Outcome::Finished);
   const int32_t addr = program.address_of(k.variable);
   ASSERT_GE(addr, 0);
-  EXPECT_EQ(sim.read(static_cast<uint16_t>(addr), k.word ? ovik96::sim::Width::Word : ovik96::sim::Width::Byte),
-            k.expected);
+  uint32_t value = sim.read(static_cast<uint16_t>(addr), k.word ? ovik96::sim::Width::Word : ovik96::sim::Width::Byte);
+  if (k.four) value |= static_cast<uint32_t>(sim.read(static_cast<uint16_t>(addr + 2), ovik96::sim::Width::Word)) << 16;
+  EXPECT_EQ(value, k.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(DISABLED_Found, KnownFaults, testing::ValuesIn(kKnownFaults),
