@@ -231,11 +231,7 @@ void CodeGen::narrow_to_word(TypeCode type) {
 }
 
 TypeCode CodeGen::emit_node(ExprNode* n) {
-  if (++depth_ > kMaxExpressionDepth) diag_.fatal_error("expression too complex");
-  struct Leave {
-    int& d;
-    ~Leave() { --d; }
-  } leave{depth_};
+  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, "expression too complex"};
 
   switch (n->op) {
     case OP_CONST_WORD: {

@@ -39,4 +39,20 @@ class Diagnostics {
   const long* line_ = nullptr;
 };
 
+// One level of a bounded recursion: counts itself into `depth` for its
+// lifetime and ends the compilation with `message` (line-numbered) once the
+// depth passes `limit`, before the stack can run out.
+class DepthGuard {
+ public:
+  DepthGuard(int& depth, int limit, Diagnostics& diag, std::string_view message) : depth_(depth) {
+    if (++depth_ > limit) diag.fatal_error(message);
+  }
+  ~DepthGuard() { --depth_; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+
+ private:
+  int& depth_;
+};
+
 }  // namespace ovik

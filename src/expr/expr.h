@@ -122,8 +122,6 @@ class ExprParser {
   TypeCode parse_variable_access(SymbolIndex s, ExprNode* access);
   void parse_argument_tail(ExprNode* node);
   ExprNode* placeholder() { return pool_.allocate(); }
-  void enter();
-  void leave() { --depth_; }
 
   Tokenizer& tok_;
   SymbolTable& sym_;

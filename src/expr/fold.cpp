@@ -52,11 +52,7 @@ void Folder::fold_call_arguments(SymbolIndex s, ExprNode* head) {
 }
 
 void Folder::fold_node(ExprNode* n) {
-  if (++depth_ > kMaxExpressionDepth) diag_.fatal_error("expression too complex");
-  struct Leave {
-    int& d;
-    ~Leave() { --d; }
-  } leave{depth_};
+  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, "expression too complex"};
 
   for (int round = 0; round < kMaxRewritesPerNode; ++round) {
     switch (n->op) {
@@ -129,6 +125,11 @@ bool Folder::fold_binary(ExprNode* n) {
   const int a = l->value;
   const int b = r->value;
   auto swap = [&] { std::swap(n->left, n->right); };
+
+  // Every division by the constant zero stops the compilation, whatever the
+  // dividend is.
+  if ((n->op == OP_DIVIDE || n->op == OP_DIV || n->op == OP_MOD) && is_constant(r) && b == 0)
+    diag_.fatal_error("divide by zero detected");
 
   switch (n->op) {
     case OP_AND:
@@ -304,14 +305,10 @@ bool Folder::fold_binary(ExprNode* n) {
       return false;
 
     case OP_DIVIDE:
-      // Like div and mod: a constant zero divisor stops the compilation,
-      // whatever the dividend is.
-      if (is_constant(r) && b == 0) diag_.fatal_error("divide by zero detected");
       if (both) make_constant(n, quotient(a, b));
       return false;
 
     case OP_DIV:
-      if (is_constant(r) && b == 0) diag_.fatal_error("divide by zero detected");
       if (both) {
         make_constant(n, quotient(a, b));
         return false;
@@ -330,7 +327,6 @@ bool Folder::fold_binary(ExprNode* n) {
       return false;
 
     case OP_MOD:
-      if (is_constant(r) && b == 0) diag_.fatal_error("divide by zero detected");
       if (both) {
         make_constant(n, remainder(a, b));
         return false;

@@ -6,11 +6,6 @@ namespace ovik {
 
 namespace {
 
-struct DepthScope {
-  int& depth;
-  ~DepthScope() { --depth; }
-};
-
 bool is_multiplying(TokenCode t) {
   return t == TOK_STAR || t == TOK_SLASH || t == TOK_DIV || t == TOK_MOD || t == TOK_AND ||
          t == TOK_SHL || t == TOK_SHR;
@@ -48,10 +43,6 @@ bool fits_byte(int16_t value, bool is_signed) {
 }
 
 }  // namespace
-
-void ExprParser::enter() {
-  if (++depth_ > kMaxExpressionDepth) diag_.fatal_error("expression too complex");
-}
 
 void ExprParser::check_frame_access(SymbolIndex s) {
   if ((sym_.symbol_type(s) & TYPE_FRAME) && sym_.symbol_owner(s) != current_routine)
@@ -105,8 +96,7 @@ TypeCode ExprParser::unify_operand_types(TypeCode l, TypeCode r, ExprNode* node)
 // expression = factor multiplying-tail adding-tail
 //              [ relational-operator factor multiplying-tail adding-tail ]
 TypeCode ExprParser::parse_expression(ExprNode* root) {
-  enter();
-  DepthScope guard{depth_};
+  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, "expression too complex"};
   *root = ExprNode{};
   TypeCode t = parse_factor(root);
 
@@ -164,8 +154,7 @@ void ExprParser::check_multiplying_operand(TokenCode op, TypeCode cls, ExprNode*
 TypeCode ExprParser::parse_multiplying_tail(TypeCode t, ExprNode* target) {
   TokenCode op = tok_.current_token;
   if (!is_multiplying(op)) return 0;
-  enter();
-  DepthScope guard{depth_};
+  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, "expression too complex"};
   target->op = op;
   check_multiplying_operand(op, size_class(t), target);
   if (op == TOK_SLASH && t != CLASS_LONG) t = unify_operand_types(t, CLASS_LONG, target);
@@ -187,8 +176,7 @@ TypeCode ExprParser::parse_multiplying_tail(TypeCode t, ExprNode* target) {
 TypeCode ExprParser::parse_adding_tail(TypeCode t, ExprNode* target) {
   TokenCode op = tok_.current_token;
   if (!is_adding(op)) return 0;
-  enter();
-  DepthScope guard{depth_};
+  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, "expression too complex"};
   target->op = op;
   if (op == TOK_OR || op == TOK_XOR) {
     if (size_class(t) != CLASS_BOOLEAN) target->op = op == TOK_OR ? OP_BIT_OR : OP_BIT_XOR;
@@ -243,8 +231,7 @@ TypeCode ExprParser::parse_relational_tail(TypeCode t, ExprNode* target) {
 //        | "(" expression ")" | ( "+" | "-" | "not" ) factor
 //        | ( "inp" | "inpw" | "chr" | "ord" | "wrd" ) "(" expression ")"
 TypeCode ExprParser::parse_factor(ExprNode* target) {
-  enter();
-  DepthScope guard{depth_};
+  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, "expression too complex"};
   TokenCode t = tok_.current_token;
   switch (t) {
     case TOKEN_NUMBER:

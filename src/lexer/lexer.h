@@ -212,7 +212,6 @@ class Tokenizer {
   bool declaration_mode = true;
 
  private:
-  void count_line();
   void skip_directive_line();
 
   SourceReader& source_;

@@ -23,10 +23,6 @@ Tokenizer::Tokenizer(SourceReader& source, SymbolTable& symbols, Diagnostics& di
   diag_.set_line_counter(&line_number);
 }
 
-void Tokenizer::count_line() {
-  ++line_number;
-}
-
 void Tokenizer::skip_directive_line() {
   // A directive line is skipped whole, however long it is. Its line end is
   // counted even when the file ends first.
@@ -34,7 +30,7 @@ void Tokenizer::skip_directive_line() {
   do {
     c = source_.get();
   } while (c != '\n' && c != SourceReader::kEof);
-  count_line();
+  ++line_number;
 }
 
 TokenCode Tokenizer::next_token() {
@@ -49,7 +45,7 @@ TokenCode Tokenizer::next_token() {
     if (c == ' ' || c == '\t') {
       c = source_.get();
     } else if (c == '\n') {
-      count_line();
+      ++line_number;
       c = source_.get();
       while (c == '#') {
         skip_directive_line();
@@ -96,20 +92,17 @@ TokenCode Tokenizer::next_token() {
   if (is_punctuation(c)) {
     char two[2] = {static_cast<char>(c), 0};
     int second = source_.get();
-    if (second == 0) {
-      // The two-character spelling is held zero-terminated, so a NUL second
-      // character leaves the one-character spelling: when that is a table
-      // spelling, the NUL belongs to the token and is not pushed back.
-      if (SymbolIndex i = symbols_.lookup_symbol(std::string_view(two, 1)))
-        return symbols_.symbol_token(i);
-    } else if (second != SourceReader::kEof && second < 0x80) {
+    if (second != 0 && second != SourceReader::kEof && second < 0x80) {
       two[1] = static_cast<char>(second);
       if (SymbolIndex i = symbols_.lookup_symbol(std::string_view(two, 2)))
         return symbols_.symbol_token(i);
     }
-    source_.unget(second);
-    if (SymbolIndex i = symbols_.lookup_symbol(std::string_view(two, 1)))
-      return symbols_.symbol_token(i);
+    const SymbolIndex one = symbols_.lookup_symbol(std::string_view(two, 1));
+    // The two-character spelling is held zero-terminated, so a NUL second
+    // character leaves the one-character spelling: when that is a table
+    // spelling, the NUL belongs to the token and is not pushed back.
+    if (!(second == 0 && one)) source_.unget(second);
+    if (one) return symbols_.symbol_token(one);
     return static_cast<TokenCode>(c);
   }
 
@@ -118,7 +111,7 @@ TokenCode Tokenizer::next_token() {
 }
 
 std::string_view Tokenizer::read_asm_line() {
-  count_line();
+  ++line_number;
   line_buffer_.clear();
   for (int c = source_.get(); c != SourceReader::kEof; c = source_.get()) {
     line_buffer_ += static_cast<char>(c);

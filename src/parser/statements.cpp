@@ -54,11 +54,7 @@ void Parser::parse_statement_tail() {
 // statement = assignment | call | "begin" sequence "end" | if | while | repeat
 //           | outp | outpw | "_asm" text
 void Parser::parse_statement() {
-  if (++statement_depth_ > kMaxStatementDepth) diag_.fatal_error("statements nested too deeply");
-  struct Leave {
-    int& d;
-    ~Leave() { --d; }
-  } leave{statement_depth_};
+  DepthGuard guard{statement_depth_, kMaxStatementDepth, diag_, "statements nested too deeply"};
 
   switch (tok_.current_token) {
     case TOKEN_IDENT: {
