@@ -1,12 +1,16 @@
-// MCS-96 code generation: register names with their name rings, the
-// temporary stack, the expression emitter, operands, array elements and calls.
+// MCS-96 code generation: every byte of instruction and directive text the
+// compiler writes. The parsers call the named operations below (the output
+// frame, storage, routine entry and exit, statement code) and the
+// expression emitter; nothing else writes to the output.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
+#include "codegen/temps.h"
 #include "common/textio.h"
 #include "expr/expr.h"
 
@@ -30,32 +34,82 @@ class CodeGen {
   CodeGen(DosWriter& out, SymbolTable& symbols, Diagnostics& diag, NodePool& pool, bool optimize)
       : out_(out), sym_(symbols), diag_(diag), pool_(pool), optimize_(optimize) {}
 
-  // Writes one output template through the checked formatter.
-  void emit(std::string_view tmpl, std::initializer_list<FmtArg> args);
+  // --- The output frame and storage ---------------------------------------
+  // A unit named by a `uses` clause; its include line goes out with the frame.
+  void add_include(std::string_view unit);
+  // The register block, the data origin, the code origin with the optional
+  // stack-pointer load and the jump to _main, then the include lines.
+  void begin_program(uint16_t rom_base, uint16_t initial_sp);
+  // The include lines alone, where a unit's implementation begins.
+  void begin_unit();
+  void begin_data();
+  void begin_code();
+  void enter_main();
+  void leave_main();
+  void end_program();
+  // `name: DW value`.
+  void declare_constant(std::string_view name, int value);
+  // Global storage for `count` values of the type's size class.
+  void declare_global(std::string_view name, TypeCode type, int count);
+  // `name EQU offset`: a frame variable, parameter or result slot.
+  void declare_offset(std::string_view name, int offset);
 
-  // Names for statement and routine code, and for expression code.
-  const char* byte_reg_name(uint16_t a) { return reg_ring_.byte_name(a); }
-  const char* word_reg_name(uint16_t a) { return reg_ring_.word_name(a); }
-  const char* byte_temp_name(uint16_t a) { return temp_ring_.byte_name(a); }
-  const char* word_temp_name(uint16_t a) { return temp_ring_.word_name(a); }
+  // --- Routines ------------------------------------------------------------
+  // The empty line before a routine's parameter equates.
+  void begin_routine();
+  // The routine's label and the prologue that saves bp and bx.
+  void enter_routine(std::string_view name);
+  // Reserves `bytes` of frame below bp (nothing for 0).
+  void reserve_frame(int bytes);
+  // Loads a function's result from its slot into al, ax or dx:ax.
+  void load_result(std::string_view name, TypeCode result);
+  // Restores sp, bx and bp and returns.
+  void leave_routine();
 
-  // Emits the tree from the current temp_top; the value ends in the slot at
-  // the entry temp_top. Returns the value's type.
-  TypeCode emit_expression(ExprNode* root) { return emit_node(root); }
+  // --- Statements ----------------------------------------------------------
+  // Every statement starts with the temporary stack at its target slot and
+  // must leave it there; debug builds check it after each statement.
+  void begin_statement() { temps_.reset(); }
+  void end_statement();
+  // `count` fresh label numbers; returns the first.
+  long new_labels(int count);
+  void place_label(long n);
+  void jump(long n);
+  // Tests the condition in the target slot and jumps to label n when it is
+  // false; the long form reaches further by an sjmp. Releases the slot.
+  void jump_if_false(bool long_form, long n);
+  // Stores the value just computed at the port address computed before it,
+  // as a byte or a word; releases both.
+  void store_port(bool word);
+  // One line of inline assembler text, as it stands.
+  void copy_asm(std::string_view text);
+  // The address of a variable or result slot into the target slot.
+  void load_target_address(SymbolIndex s);
+  // Adds the scaled index just computed to the target address; releases it.
+  void index_target(TypeCode element);
+  // Stores the value just computed through the target address; releases
+  // both.
+  void store(SymbolIndex s, TypeCode target);
+  // A procedure called without an argument list.
+  void call_procedure(SymbolIndex s);
   // A procedure-call statement with an argument list.
-  TypeCode emit_call_statement(SymbolIndex s, ExprNode* head);
-  // Widens the one-word value just below temp_top to four bytes.
+  void emit_call_statement(SymbolIndex s, ExprNode* head);
+
+  // --- Expressions ---------------------------------------------------------
+  // Emits the tree from the next free slot; the value ends in that slot.
+  // Returns the value's type.
+  TypeCode emit_expression(ExprNode* root) { return emit_node(root); }
+  // Widens the one-word value just computed to four bytes.
   void widen_to_long(TypeCode type, bool is_signed);
   // Widens the emitted value of `root` to four bytes, by its signedness.
   void widen_value(const ExprNode* root, TypeCode type) {
     widen_to_long(type, operand_sign(root) != Sign::kUnsigned);
   }
-  // Drops the high word of a four-byte value just below temp_top.
+  // Drops the high word of a four-byte value just computed.
   void narrow_to_word(TypeCode type);
 
   bool optimize() const { return optimize_; }
 
-  uint16_t temp_top = 0x22;
   long label_counter = 1;
   // The routine whose body is being compiled; 0 in the main program.
   SymbolIndex current_routine = 0;
@@ -75,7 +129,14 @@ class CodeGen {
   bool emit_memory_shape(uint16_t op, ExprNode* var, TypeCode lt, bool left_signed, TypeCode* result);
   bool emit_immediate_shape(uint16_t op, ExprNode* c, TypeCode lt, TypeCode* result);
   [[noreturn]] void undefined_type();
-  [[noreturn]] void no_rule(uint16_t op);
+
+  // Writes one output template through the checked formatter.
+  void emit(std::string_view tmpl, std::initializer_list<FmtArg> args);
+  // Names for statement and routine code, and for expression code.
+  const char* byte_reg_name(uint16_t a) { return reg_ring_.byte_name(a); }
+  const char* word_reg_name(uint16_t a) { return reg_ring_.word_name(a); }
+  const char* byte_temp_name(uint16_t a) { return temp_ring_.byte_name(a); }
+  const char* word_temp_name(uint16_t a) { return temp_ring_.word_name(a); }
 
   // Operands (variables, elements, calls).
   TypeCode emit_variable(SymbolIndex s, ExprNode* access);
@@ -101,6 +162,8 @@ class CodeGen {
   bool optimize_;
   NameRing reg_ring_;
   NameRing temp_ring_;
+  TempStack temps_;
+  std::string includes_;
   std::string line_;
   int depth_ = 0;
 };

@@ -8,8 +8,9 @@ namespace ovik {
 
 namespace {
 
-// Templates of the operators that take a memory or immediate right operand
-// under -O, and of the register shape. Each string is used verbatim.
+// Templates of the arithmetic family: the register shape, and the memory
+// and immediate shapes of a right operand under -O. Each string is used
+// verbatim; a null template is a shape the operator does not have.
 struct ShapeTemplates {
   uint16_t op;
   const char* reg_byte;
@@ -39,18 +40,30 @@ constexpr ShapeTemplates kShapes[] = {
     {OP_BIT_XOR, "\txorb %s, %s\n", "\txor %s, %s\n", nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0},
 };
 
-const ShapeTemplates* shape_templates(uint16_t op) {
+// The row of an arithmetic operator; a node without one is an internal
+// error that names it.
+const ShapeTemplates& shape_templates(uint16_t op) {
   for (const ShapeTemplates& t : kShapes)
-    if (t.op == op) return &t;
-  return nullptr;
+    if (t.op == op) return t;
+  Diagnostics::internal_error("no instruction template for node " + std::string(operator_of(op).name));
 }
 
-bool has_memory_shape(uint16_t op) {
-  return op == OP_SHL || op == OP_SHR || op == OP_MUL || op == OP_ADD || op == OP_SUB;
+// A template the shape must have.
+const char* required(const char* tmpl, uint16_t op) {
+  if (!tmpl) Diagnostics::internal_error("no instruction template for node " + std::string(operator_of(op).name));
+  return tmpl;
 }
-bool is_shift(uint16_t op) { return op == OP_SHL || op == OP_SHR; }
-bool is_comparison(uint16_t op) { return op >= OP_LT && op <= OP_GE; }
-bool is_division(uint16_t op) { return op == OP_DIV || op == OP_MOD || op == OP_DIVIDE; }
+
+// The operators with memory and immediate shapes under -O.
+bool has_memory_shape(uint16_t op) {
+  const ShapeTemplates* t = nullptr;
+  for (const ShapeTemplates& row : kShapes)
+    if (row.op == op) t = &row;
+  return t && t->mem_word_r0;
+}
+bool is_shift(uint16_t op) { return operator_of(op).fold == FoldFamily::kShift; }
+bool is_comparison(uint16_t op) { return operator_of(op).emit == EmitFamily::kComparison; }
+bool is_division(uint16_t op) { return operator_of(op).emit == EmitFamily::kDivision; }
 
 // Comparisons that need labels: (Lx, Rx, n, Lb, n+1, n, Lb, n+1).
 struct CompareTemplates {
@@ -79,7 +92,8 @@ const char* long_compare_jump(uint16_t op, bool is_signed) {
     case OP_GT: return is_signed ? "\tjgt ll%d\n" : "\tjh ll%d\n";
     case OP_GE: return is_signed ? "\tjge ll%d\n" : "\tjc ll%d\n";
     case OP_EQ: return "\tje ll%d\n";
-    default: return "\tjne ll%d\n";
+    case OP_NE: return "\tjne ll%d\n";
+    default: Diagnostics::internal_error("no comparison jump for node " + std::string(operator_of(op).name));
   }
 }
 
@@ -87,16 +101,11 @@ int max_class(int a, int b) { return a > b ? a : b; }
 
 }  // namespace
 
-void CodeGen::undefined_type() { diag_.fatal_error("error: undefined type"); }
-
-void CodeGen::no_rule(uint16_t op) {
-  diag_.to_stderr("error: expected %s but found %s\n", {"ID", sym_.token_spelling(op)});
-  diag_.fatal_error("syntax error");
-}
+void CodeGen::undefined_type() { diag_.fatal_error(msg::kUndefinedType); }
 
 bool CodeGen::is_own_result(SymbolIndex s) const {
   TypeCode t = sym_.symbol_type(s);
-  return s == current_routine && (t & TYPE_ROUTINE) && size_class(t) != 0;
+  return s == current_routine && is_function(t);
 }
 
 CodeGen::Sign CodeGen::operand_sign(const ExprNode* n) {
@@ -105,8 +114,7 @@ CodeGen::Sign CodeGen::operand_sign(const ExprNode* n) {
     case OP_CONST_BYTE:
       return Sign::kNeutral;
     case OP_VAR:
-      return (sym_.symbol_type(static_cast<SymbolIndex>(n->value)) & TYPE_SIGNED) ? Sign::kSigned
-                                                                                 : Sign::kUnsigned;
+      return is_signed(sym_.symbol_type(static_cast<SymbolIndex>(n->value))) ? Sign::kSigned : Sign::kUnsigned;
     case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: case OP_BOOL_TO_LONG:
       return Sign::kUnsigned;
     case OP_BYTE_TO_WORD: case OP_BYTE_TO_LONG: case OP_WORD_TO_LONG: case OP_NOT:
@@ -150,7 +158,7 @@ int CodeGen::non_negative_bits(const ExprNode* n) {
       break;
     case OP_VAR: {
       const TypeCode t = sym_.symbol_type(static_cast<SymbolIndex>(n->value));
-      if (!(t & TYPE_SIGNED) && size_class(t) != CLASS_LONG) bits = size_class(t) == CLASS_WORD ? 16 : 8;
+      if (!is_signed(t) && size_class(t) != CLASS_LONG) bits = size_class(t) == CLASS_WORD ? 16 : 8;
       break;
     }
     case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: case OP_BOOL_TO_LONG: case OP_BYTE_TO_WORD:
@@ -215,9 +223,9 @@ bool CodeGen::predicts_long(const ExprNode* n) {
 
 void CodeGen::widen_to_long(TypeCode type, bool is_signed) {
   if (size_class(type) == CLASS_LONG) return;
-  uint16_t x = static_cast<uint16_t>(temp_top - 2);
-  uint16_t h = temp_top;
-  temp_top = static_cast<uint16_t>(temp_top + 2);
+  uint16_t x = temps_.below(1);
+  uint16_t h = temps_.next();
+  temps_.push();
   if (size_class(type) == CLASS_BYTE || size_class(type) == CLASS_BOOLEAN)
     emit(is_signed ? "\tldbse %s, %s\n" : "\tldbze %s, %s\n", {word_temp_name(x), byte_temp_name(x)});
   if (is_signed)
@@ -227,49 +235,54 @@ void CodeGen::widen_to_long(TypeCode type, bool is_signed) {
 }
 
 void CodeGen::narrow_to_word(TypeCode type) {
-  if (size_class(type) == CLASS_LONG) temp_top = static_cast<uint16_t>(temp_top - 2);
+  if (size_class(type) == CLASS_LONG) temps_.pop();
 }
 
 TypeCode CodeGen::emit_node(ExprNode* n) {
-  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, "expression too complex"};
+  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, msg::kExpressionTooComplex};
 
   switch (n->op) {
     case OP_CONST_WORD: {
-      const char* t = word_temp_name(temp_top);
+      const char* t = word_temp_name(temps_.next());
       if (n->value >= 0)
         emit("\tld %s, #%d\n", {t, n->value});
       else
         emit("\tld %s, #%05Xh\n", {t, n->value & 0xFFFF});
-      temp_top = static_cast<uint16_t>(temp_top + 2);
-      return 0x0C;
+      temps_.push();
+      return kTypeInteger;
     }
     case OP_CONST_BYTE:
-      emit("\tldb %s, #%d\n", {byte_temp_name(temp_top), n->value});
-      temp_top = static_cast<uint16_t>(temp_top + 2);
-      return 0x03;
+      emit("\tldb %s, #%d\n", {byte_temp_name(temps_.next()), n->value});
+      temps_.push();
+      return kTypeByte;
     case OP_VAR:
-      if (sym_.symbol_type(static_cast<SymbolIndex>(n->value)) == 0)
-        diag_.fatal_error("error: undefined symbol");
+      sym_.check_defined(static_cast<SymbolIndex>(n->value));
       return emit_variable(static_cast<SymbolIndex>(n->value), n->left);
     case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: case OP_BOOL_TO_LONG:
     case OP_BYTE_TO_WORD: case OP_BYTE_TO_LONG: case OP_WORD_TO_LONG:
       return emit_conversion(n);
     case OP_INP: case OP_INPW: case OP_CHR: case OP_ORD: case OP_WRD:
       return emit_builtin(n);
-    case OP_NOT:
-      return emit_unary(n);
     case OP_SUB:
       if (!n->right) return emit_unary(n);
       return emit_binary(n);
-    case OP_AND: case OP_OR: case OP_XOR:
-      return emit_boolean(n);
-    case OP_ADD: case OP_MUL: case OP_SHL: case OP_SHR: case OP_BIT_AND: case OP_BIT_OR:
-    case OP_BIT_XOR: case OP_DIV: case OP_MOD: case OP_DIVIDE: case OP_LT: case OP_LE:
-    case OP_NE: case OP_EQ: case OP_GT: case OP_GE:
-      return emit_binary(n);
     default:
-      no_rule(n->op);
+      break;
   }
+  const OperatorInfo* info = find_operator(n->op);
+  switch (info ? info->emit : EmitFamily::kNone) {
+    case EmitFamily::kUnary:
+      return emit_unary(n);
+    case EmitFamily::kBoolean:
+      return emit_boolean(n);
+    case EmitFamily::kArithmetic:
+    case EmitFamily::kDivision:
+    case EmitFamily::kComparison:
+      return emit_binary(n);
+    case EmitFamily::kNone:
+      break;
+  }
+  no_rule(sym_, diag_, n->op);
 }
 
 TypeCode CodeGen::emit_conversion(ExprNode* n) {
@@ -279,51 +292,51 @@ TypeCode CodeGen::emit_conversion(ExprNode* n) {
   // a byte computed on the whole word under -O is still widened from its
   // low byte.
   if (k == CLASS_LONG) return ct;
-  uint16_t x = static_cast<uint16_t>(temp_top - 2);
+  uint16_t x = temps_.below(1);
   switch (n->op) {
     case OP_BOOL_TO_BYTE:
       emit("\tandb %s, #1\n", {byte_temp_name(x)});
-      return 0x03;
+      return kTypeByte;
     case OP_BOOL_TO_WORD:
       emit("\tand %s, #1\n", {word_temp_name(x)});
-      return 0x0C;
+      return kTypeInteger;
     case OP_BYTE_TO_WORD:
       emit("\tldbze %s, %s\n", {word_temp_name(x), byte_temp_name(x)});
-      return 0x0C;
+      return kTypeInteger;
     case OP_BOOL_TO_LONG:
       emit("\tand %s, #1\n", {word_temp_name(x)});
       widen_to_long(CLASS_WORD, false);
-      return 0x0D;
+      return kTypeReal;
     case OP_BYTE_TO_LONG: {
       bool is_signed = operand_sign(n->left) == Sign::kSigned;
       emit(is_signed ? "\tldbse %s, %s\n" : "\tldbze %s, %s\n", {word_temp_name(x), byte_temp_name(x)});
       widen_to_long(CLASS_WORD, is_signed);
-      return 0x0D;
+      return kTypeReal;
     }
     default:
       widen_to_long(CLASS_WORD, operand_sign(n->left) != Sign::kUnsigned);
-      return 0x0D;
+      return kTypeReal;
   }
 }
 
 TypeCode CodeGen::emit_builtin(ExprNode* n) {
   TypeCode ct = emit_node(n->left);
   int k = size_class(ct);
-  uint16_t x = static_cast<uint16_t>(temp_top - 2);
+  uint16_t x = temps_.below(1);
   if (n->op == OP_INP || n->op == OP_INPW) {
     narrow_to_word(ct);
-    x = static_cast<uint16_t>(temp_top - 2);
+    x = temps_.below(1);
     if (n->op == OP_INP) {
       emit("\tldb %s, [%s]\n", {byte_temp_name(x), word_temp_name(x)});
-      return 0x03;
+      return kTypeByte;
     }
     emit("\tld %s, [%s]\n", {word_temp_name(x), word_temp_name(x)});
-    return 0x04;
+    return kTypeWord;
   }
   if (k == CLASS_LONG) {
-    diag_.to_stdout("error: can't convert non ordinal to ordinal\n", {});
+    diag_.to_stdout(msg::kNotOrdinal, {});
     narrow_to_word(ct);
-    x = static_cast<uint16_t>(temp_top - 2);
+    x = temps_.below(1);
     k = CLASS_WORD;
   } else if (k != CLASS_BOOLEAN && k != CLASS_BYTE && k != CLASS_WORD) {
     undefined_type();
@@ -331,7 +344,7 @@ TypeCode CodeGen::emit_builtin(ExprNode* n) {
   if (n->op == OP_CHR) {
     if (k == CLASS_BOOLEAN) emit("\tandb %s, #1\n", {byte_temp_name(x)});
     if (k == CLASS_WORD) emit("\tand %s, #255\n", {word_temp_name(x)});
-    return 0x03;
+    return kTypeByte;
   }
   // ord and wrd both deliver the whole word.
   if (k == CLASS_BOOLEAN) emit("\tand %s, #1\n", {word_temp_name(x)});
@@ -348,7 +361,7 @@ void CodeGen::emit_long_negate(uint16_t x) {
 TypeCode CodeGen::emit_unary(ExprNode* n) {
   TypeCode ct = emit_node(n->left);
   int k = size_class(ct);
-  uint16_t x = static_cast<uint16_t>(temp_top - (k == CLASS_LONG ? 4 : 2));
+  uint16_t x = temps_.below(k == CLASS_LONG ? 2 : 1);
   bool negate = n->op == OP_SUB;
   switch (k) {
     case CLASS_BOOLEAN:
@@ -375,12 +388,12 @@ TypeCode CodeGen::emit_unary(ExprNode* n) {
 TypeCode CodeGen::emit_boolean(ExprNode* n) {
   narrow_to_word(emit_node(n->left));
   narrow_to_word(emit_node(n->right));
-  const char* l = byte_temp_name(static_cast<uint16_t>(temp_top - 4));
-  const char* r = byte_temp_name(static_cast<uint16_t>(temp_top - 2));
+  const char* l = byte_temp_name(temps_.below(2));
+  const char* r = byte_temp_name(temps_.below(1));
   const char* tmpl = n->op == OP_AND ? "\tandb %s, %s\n" : n->op == OP_OR ? "\torb %s, %s\n" : "\txorb %s, %s\n";
   emit(tmpl, {l, r});
-  temp_top = static_cast<uint16_t>(temp_top - 2);
-  return 0x01;
+  temps_.pop();
+  return kTypeBoolean;
 }
 
 bool CodeGen::emit_memory_shape(uint16_t op, ExprNode* var, TypeCode lt, bool left_signed,
@@ -396,7 +409,7 @@ bool CodeGen::emit_memory_shape(uint16_t op, ExprNode* var, TypeCode lt, bool le
     // goes through a register.
     if (vr != CLASS_LONG || sym_.is_parameter(s) || (op != OP_ADD && op != OP_SUB)) return false;
     if (kl != CLASS_LONG) widen_to_long(lt, left_signed);
-    const char* xw = word_temp_name(static_cast<uint16_t>(temp_top - 4));
+    const char* xw = word_temp_name(temps_.below(2));
     std::string_view v = sym_.symbol_name(s);
     if (op == OP_ADD)
       emit(frame ? "\tadd %s, %s[bp]\n\taddc %s+2, %s+2[bp]\n" : "\tadd %s, %s[r0]\n\taddc %s+2, %s+2[r0]\n",
@@ -407,25 +420,25 @@ bool CodeGen::emit_memory_shape(uint16_t op, ExprNode* var, TypeCode lt, bool le
     *result = CLASS_LONG;
     return true;
   }
-  const ShapeTemplates* st = shape_templates(op);
-  uint16_t x = static_cast<uint16_t>(temp_top - 2);
+  const ShapeTemplates& st = shape_templates(op);
+  uint16_t x = temps_.below(1);
   std::string_view v = sym_.symbol_name(s);
   if (k == CLASS_BOOLEAN || k == CLASS_BYTE)
-    emit(frame ? st->mem_byte_bp : st->mem_byte_r0, {byte_temp_name(x), v});
+    emit(required(frame ? st.mem_byte_bp : st.mem_byte_r0, op), {byte_temp_name(x), v});
   else if (k == CLASS_WORD)
-    emit(frame ? st->mem_word_bp : st->mem_word_r0, {word_temp_name(x), v});
+    emit(required(frame ? st.mem_word_bp : st.mem_word_r0, op), {word_temp_name(x), v});
   else
     undefined_type();
-  label_counter += st->labels_other;
+  label_counter += st.labels_other;
   *result = static_cast<TypeCode>(k);
   return true;
 }
 
 bool CodeGen::emit_immediate_shape(uint16_t op, ExprNode* c, TypeCode lt, TypeCode* result) {
-  const ShapeTemplates* st = shape_templates(op);
+  const ShapeTemplates& st = shape_templates(op);
   int value = c->value;
   if (size_class(lt) == CLASS_LONG) {
-    uint16_t x = static_cast<uint16_t>(temp_top - 4);
+    uint16_t x = temps_.below(2);
     const char* xw = word_temp_name(x);
     int high = value < 0 ? 0xFFFF : 0;
     if (op == OP_ADD) {
@@ -446,12 +459,12 @@ bool CodeGen::emit_immediate_shape(uint16_t op, ExprNode* c, TypeCode lt, TypeCo
     *result = size_class(lt);
     return true;
   }
-  const char* xw = word_temp_name(static_cast<uint16_t>(temp_top - 2));
+  const char* xw = word_temp_name(temps_.below(1));
   if (op == OP_ADD)
-    emit(st->immediate, {xw, value & 0xFFFF});
+    emit(required(st.immediate, op), {xw, value & 0xFFFF});
   else
-    emit(st->immediate, {xw, value});
-  label_counter += st->labels_other;
+    emit(required(st.immediate, op), {xw, value});
+  label_counter += st.labels_other;
   *result = CLASS_WORD;
   return true;
 }
@@ -459,7 +472,7 @@ bool CodeGen::emit_immediate_shape(uint16_t op, ExprNode* c, TypeCode lt, TypeCo
 // Shifts the four-byte value at x: by the constant c, or by the byte count
 // in the slot above it (x + 4). A long operand must sit at a multiple of 4;
 // from an odd word the value moves up one word for the shift, into the free
-// word at temp_top (constant count) or into the count's word, the count
+// word at the next free slot (constant count) or into the count's word, the count
 // going to x (register count), and comes back afterwards.
 void CodeGen::emit_long_shift(uint16_t op, uint16_t x, const char* count, bool immediate, int c) {
   const bool left = op == OP_SHL;
@@ -474,8 +487,8 @@ void CodeGen::emit_long_shift(uint16_t op, uint16_t x, const char* count, bool i
     return;
   }
   const char* lo = word_temp_name(x);
-  const char* hi = word_temp_name(static_cast<uint16_t>(x + 2));
-  const char* up = word_temp_name(static_cast<uint16_t>(x + 4));
+  const char* hi = word_temp_name(TempStack::word_above(x));
+  const char* up = word_temp_name(TempStack::word_above(x, 2));
   if (immediate) {
     emit("\tld %s, %s\n\tld %s, %s\n", {up, hi, hi, lo});
     shift(hi, "");
@@ -486,9 +499,9 @@ void CodeGen::emit_long_shift(uint16_t op, uint16_t x, const char* count, bool i
   emit("\tld %s, %s\n\tld %s, %s\n", {lo, hi, hi, up});
 }
 
-// Four-byte dividend in L (temp_top - 6), one-word divisor D (temp_top - 2):
+// Four-byte dividend in L (the fourth slot below the top), one-word divisor D (the slot below the top):
 // quotient (div, /) or remainder (mod) as a four-byte value in L. The only
-// scratch is the free word N at temp_top, as in the word division. The
+// scratch is the free word N at the next free slot, as in the word division. The
 // division is done in place in two divu steps on the aligned long at L
 // (or, when L is not at a multiple of 4, at L+2, with the divisor moved to
 // N): the high word first, then the remainder and the low word; an xor swap
@@ -498,12 +511,12 @@ void CodeGen::emit_long_shift(uint16_t op, uint16_t x, const char* count, bool i
 // remainder's from the dividend's. An unsigned divisor keeps its full
 // 16-bit value.
 void CodeGen::emit_long_divide(uint16_t op, bool is_signed, bool divisor_signed) {
-  const uint16_t l = static_cast<uint16_t>(temp_top - 6);
-  const uint16_t d = static_cast<uint16_t>(temp_top - 2);
+  const uint16_t l = temps_.below(3);
+  const uint16_t d = temps_.below(1);
   const char* lw = word_temp_name(l);
-  const char* hw = word_temp_name(static_cast<uint16_t>(l + 2));
+  const char* hw = word_temp_name(TempStack::word_above(l));
   const char* dw = word_temp_name(d);
-  const char* nw = word_temp_name(temp_top);
+  const char* nw = word_temp_name(temps_.next());
   const bool aligned = l % 4 == 0;
   const bool remainder = op == OP_MOD;
   long n = label_counter;
@@ -550,12 +563,12 @@ void CodeGen::emit_long_divide(uint16_t op, bool is_signed, bool divisor_signed)
       emit("ll%d:\n", {n + 3});
     }
   }
-  temp_top = static_cast<uint16_t>(temp_top - 2);
+  temps_.pop();
 }
 
 TypeCode CodeGen::emit_long_binary(uint16_t op, ExprNode* n, TypeCode lt, TypeCode rt) {
-  const uint16_t l = static_cast<uint16_t>(temp_top - 8);
-  const uint16_t r = static_cast<uint16_t>(temp_top - 4);
+  const uint16_t l = temps_.below(4);
+  const uint16_t r = temps_.below(2);
   const char* lw = word_temp_name(l);
   const char* rw = word_temp_name(r);
   switch (op) {
@@ -584,9 +597,9 @@ TypeCode CodeGen::emit_long_binary(uint16_t op, ExprNode* n, TypeCode lt, TypeCo
         emit("\tadd %s+2, %s\n\tld %s, %s\n\tld %s+2, %s+2\n", {rw, lw, lw, rw, lw, rw});
       } else {
         // L+2 and R+2 are the aligned longs; the last product reaches N.
-        const char* m1 = word_temp_name(static_cast<uint16_t>(l + 2));
-        const char* m2 = word_temp_name(static_cast<uint16_t>(r + 2));
-        const char* nw = word_temp_name(temp_top);
+        const char* m1 = word_temp_name(TempStack::word_above(l));
+        const char* m2 = word_temp_name(TempStack::word_above(r));
+        const char* nw = word_temp_name(temps_.next());
         emit("\tpush %s\n\tpush %s\n\tmulu %s, %s\n\tmulu %s, %s\n\tadd %s, %s\n", {lw, rw, m2, lw, m1, rw, m1, m2});
         emit("\tpop %s\n\tpop %s\n\tmulu %s, %s\n\tld %s, %s\n\tadd %s, %s\n", {rw, m2, m2, rw, lw, m2, m1, nw});
       }
@@ -609,34 +622,34 @@ TypeCode CodeGen::emit_long_binary(uint16_t op, ExprNode* n, TypeCode lt, TypeCo
       emit(long_compare_jump(op, is_signed), {m});
       const char* lb = byte_temp_name(l);
       emit("\tldb %s, #0\n\tsjmp ll%d\nll%d:\n\tldb %s, #0FFh\nll%d:\n", {lb, m + 1, m, lb, m + 1});
-      temp_top = static_cast<uint16_t>(temp_top - 6);
-      return 0x01;
+      temps_.pop(3);
+      return kTypeBoolean;
     }
   }
-  temp_top = static_cast<uint16_t>(temp_top - 4);
+  temps_.pop(2);
   return CLASS_LONG;
 }
 
 TypeCode CodeGen::emit_comparison(ExprNode* n, TypeCode lt, TypeCode rt, int k) {
-  const bool is_signed = ((lt & TYPE_SIGNED) && n->left->op != OP_CONST_WORD) ||
-                         ((rt & TYPE_SIGNED) && n->right->op != OP_CONST_WORD);
+  const bool signed_compare = (is_signed(lt) && n->left->op != OP_CONST_WORD) ||
+                              (is_signed(rt) && n->right->op != OP_CONST_WORD);
   const bool byte = k == CLASS_BOOLEAN || k == CLASS_BYTE;
   if (!byte && k != CLASS_WORD) undefined_type();
-  const uint16_t l = static_cast<uint16_t>(temp_top - 4);
-  const uint16_t r = static_cast<uint16_t>(temp_top - 2);
+  const uint16_t l = temps_.below(2);
+  const uint16_t r = temps_.below(1);
   const char* lx = byte ? byte_temp_name(l) : word_temp_name(l);
   const char* rx = byte ? byte_temp_name(r) : word_temp_name(r);
   const char* lb = byte_temp_name(l);
   long m = label_counter;
   switch (n->op) {
     case OP_LT:
-      if (is_signed)
+      if (signed_compare)
         emit(byte ? "\tsubb %s, %s\n\tshrab %s, #7\n" : "\tsub %s, %s\n\tshra %s, #15\n", {lx, rx, lx});
       else
         emit(byte ? "\tsubb %s, %s\n\tsubcb %s, %s\n" : "\tsub %s, %s\n\tsubcb %s, %s\n", {lx, rx, lb, lb});
       break;
     case OP_GE:
-      if (is_signed)
+      if (signed_compare)
         emit(byte ? "\tsubb %s, %s\n\tshrab %s, #7\n\tnotb %s\n" : "\tsub %s, %s\n\tshra %s, #15\n\tnotb %s\n",
              {lx, rx, lx, lb});
       else
@@ -646,7 +659,7 @@ TypeCode CodeGen::emit_comparison(ExprNode* n, TypeCode lt, TypeCode rt, int k) 
     case OP_LE:
     case OP_GT: {
       const CompareTemplates& ct = kLabelledCompares[n->op == OP_LE ? 0 : 1];
-      const char* tmpl = is_signed ? (byte ? ct.signed_byte : ct.signed_word)
+      const char* tmpl = signed_compare ? (byte ? ct.signed_byte : ct.signed_word)
                                    : (byte ? ct.unsigned_byte : ct.unsigned_word);
       emit(tmpl, {lx, rx, m, lb, m + 1, m, lb, m + 1});
       label_counter += 2;
@@ -665,8 +678,8 @@ TypeCode CodeGen::emit_comparison(ExprNode* n, TypeCode lt, TypeCode rt, int k) 
       label_counter += 2;
       break;
   }
-  temp_top = static_cast<uint16_t>(temp_top - 2);
-  return 0x01;
+  temps_.pop();
+  return kTypeBoolean;
 }
 
 TypeCode CodeGen::emit_binary(ExprNode* n) {
@@ -702,21 +715,21 @@ TypeCode CodeGen::emit_binary(ExprNode* n) {
   if (k == CLASS_LONG && kl != CLASS_LONG) {
     // The right operand came out four bytes wide unforeseen: move it up one
     // word and widen the left operand into the gap.
-    uint16_t x = static_cast<uint16_t>(temp_top - 6);
-    const char* a = word_temp_name(static_cast<uint16_t>(x + 2));
-    const char* b = word_temp_name(static_cast<uint16_t>(x + 4));
-    const char* c = word_temp_name(static_cast<uint16_t>(x + 6));
+    uint16_t x = temps_.below(3);
+    const char* a = word_temp_name(TempStack::word_above(x));
+    const char* b = word_temp_name(TempStack::word_above(x, 2));
+    const char* c = word_temp_name(TempStack::word_above(x, 3));
     emit("\tld %s, %s\n\tld %s, %s\n", {c, b, b, a});
-    temp_top = static_cast<uint16_t>(x + 2);
+    temps_.set_next(TempStack::word_above(x));
     widen_to_long(lt, widens_signed(n->left));
-    temp_top = static_cast<uint16_t>(x + 8);
+    temps_.set_next(TempStack::word_above(x, 4));
     lt = CLASS_LONG;
     kl = CLASS_LONG;
   }
   if (is_division(op) && k == CLASS_LONG) {
     narrow_to_word(rt);
     if (kr == CLASS_BOOLEAN || kr == CLASS_BYTE) {
-      uint16_t d = static_cast<uint16_t>(temp_top - 2);
+      uint16_t d = temps_.below(1);
       emit(operand_sign(n->right) == Sign::kSigned ? "\tldbse %s, %s\n" : "\tldbze %s, %s\n",
            {word_temp_name(d), byte_temp_name(d)});
     }
@@ -736,9 +749,9 @@ TypeCode CodeGen::emit_binary(ExprNode* n) {
   }
   if (k == CLASS_LONG) {
     if (is_shift(op)) {
-      uint16_t x = static_cast<uint16_t>(temp_top - 6);
-      emit_long_shift(op, x, byte_temp_name(static_cast<uint16_t>(temp_top - 2)), false, 0);
-      temp_top = static_cast<uint16_t>(temp_top - 2);
+      uint16_t x = temps_.below(3);
+      emit_long_shift(op, x, byte_temp_name(temps_.below(1)), false, 0);
+      temps_.pop();
       label_counter += 1;
       return CLASS_LONG;
     }
@@ -750,8 +763,8 @@ TypeCode CodeGen::emit_binary(ExprNode* n) {
 
   const bool byte = k == CLASS_BOOLEAN || k == CLASS_BYTE;
   if (!byte && k != CLASS_WORD) undefined_type();
-  const uint16_t l = static_cast<uint16_t>(temp_top - 4);
-  const uint16_t r = static_cast<uint16_t>(temp_top - 2);
+  const uint16_t l = temps_.below(2);
+  const uint16_t r = temps_.below(1);
   if (op == OP_DIV || op == OP_MOD) {
     if (byte) {
       const char* lw = word_temp_name(l);
@@ -761,9 +774,9 @@ TypeCode CodeGen::emit_binary(ExprNode* n) {
         emit("\tldbse %s, %s\n\tdivb %s, %s\n", {lw, lb, lw, rb});
       else
         emit("\tldbse %s, %s\n\tdivb %s, %s\n\tld %s, %s\n",
-             {lw, lb, lw, rb, lb, byte_temp_name(static_cast<uint16_t>(temp_top - 3))});
+             {lw, lb, lw, rb, lb, byte_temp_name(TempStack::high_byte(l))});
     } else {
-      const char* nw = word_temp_name(temp_top);
+      const char* nw = word_temp_name(temps_.next());
       const char* rw = word_temp_name(r);
       const char* lw = word_temp_name(l);
       if (op == OP_DIV)
@@ -771,16 +784,16 @@ TypeCode CodeGen::emit_binary(ExprNode* n) {
       else
         emit("\tld %s, %s\n\tld %s, #0\n\tdiv %s, %s\n\tld %s, %s\n", {nw, rw, rw, lw, nw, lw, rw});
     }
-    temp_top = static_cast<uint16_t>(temp_top - 2);
+    temps_.pop();
     return static_cast<TypeCode>(k);
   }
-  const ShapeTemplates* st = shape_templates(op);
+  const ShapeTemplates& st = shape_templates(op);
   if (byte)
-    emit(st->reg_byte, {byte_temp_name(l), byte_temp_name(r)});
+    emit(required(st.reg_byte, op), {byte_temp_name(l), byte_temp_name(r)});
   else
-    emit(st->reg_word, {word_temp_name(l), word_temp_name(r)});
-  label_counter += st->labels_register;
-  temp_top = static_cast<uint16_t>(temp_top - 2);
+    emit(required(st.reg_word, op), {word_temp_name(l), word_temp_name(r)});
+  label_counter += st.labels_register;
+  temps_.pop();
   return static_cast<TypeCode>(k);
 }
 

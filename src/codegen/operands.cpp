@@ -5,15 +5,14 @@
 namespace ovik {
 
 namespace {
-constexpr uint16_t kAx = 0x24;
+constexpr uint16_t kAx = TempStack::kFirst;
 }
 
 TypeCode CodeGen::emit_variable(SymbolIndex s, ExprNode* access) {
   TypeCode t = sym_.symbol_type(s);
   if (access && access->op == OP_INDEX) return emit_element(s, t, access->left);
   if (access && access->op == OP_CALL) {
-    if (!(t & TYPE_ROUTINE)) diag_.fatal_error("error: expected function/procedure");
-    if (size_class(t) == 0) diag_.fatal_error("error: expected function");
+    sym_.check_function_call(s);
     return emit_call_value(s, access->left);
   }
   return emit_plain_variable(s, t);
@@ -21,12 +20,12 @@ TypeCode CodeGen::emit_variable(SymbolIndex s, ExprNode* access) {
 
 TypeCode CodeGen::emit_plain_variable(SymbolIndex s, TypeCode t) {
   const int k = size_class(t);
-  if ((t & TYPE_ROUTINE) && k != 0 && !is_own_result(s)) {
+  if (is_function(t) && !is_own_result(s)) {
     // A function named without arguments outside its own body is a call.
     return emit_call_value(s, nullptr);
   }
-  const bool frame = (t & TYPE_FRAME) || ((t & TYPE_ROUTINE) && k != 0);
-  const uint16_t top = temp_top;
+  const bool frame = is_frame(t) || is_function(t);
+  const uint16_t top = temps_.next();
   std::string_view v = sym_.symbol_name(s);
   switch (k) {
     case CLASS_BOOLEAN:
@@ -38,7 +37,7 @@ TypeCode CodeGen::emit_plain_variable(SymbolIndex s, TypeCode t) {
       break;
     case CLASS_LONG: {
       const char* lo = word_temp_name(top);
-      const char* hi = word_temp_name(static_cast<uint16_t>(top + 2));
+      const char* hi = word_temp_name(TempStack::word_above(top));
       if (sym_.is_parameter(s)) {
         // A parameter is one word; it is widened like an integer.
         emit("\tld %s, %s[bp]\n", {lo, v});
@@ -47,20 +46,18 @@ TypeCode CodeGen::emit_plain_variable(SymbolIndex s, TypeCode t) {
         emit(frame ? "\tld %s, %s[bp]\n\tld %s, %s+2[bp]\n" : "\tld %s, %s[r0]\n\tld %s, %s+2[r0]\n",
              {lo, v, hi, v});
       }
-      temp_top = static_cast<uint16_t>(top + 4);
+      temps_.set_next(TempStack::word_above(top, 2));
       return t;
     }
     default:
       undefined_type();
   }
-  temp_top = static_cast<uint16_t>(top + 2);
+  temps_.set_next(TempStack::word_above(top));
   return t;
 }
 
 TypeCode CodeGen::emit_element(SymbolIndex s, TypeCode t, ExprNode* index) {
-  if (t == 0) diag_.fatal_error("error: undefined symbol");
-  if (t & TYPE_ROUTINE) diag_.fatal_error("error: function/procedure unexpected");
-  if (!(t & TYPE_ARRAY)) diag_.fatal_error("error: expected array name");
+  sym_.check_element_access(s);
   const int k = size_class(t);
   int size = 0;
   switch (k) {
@@ -70,20 +67,20 @@ TypeCode CodeGen::emit_element(SymbolIndex s, TypeCode t, ExprNode* index) {
     case CLASS_LONG: size = 4; break;
     default: undefined_type();
   }
-  const bool frame = t & TYPE_FRAME;
-  const uint16_t top = temp_top;
+  const bool frame = is_frame(t);
+  const uint16_t top = temps_.next();
   auto load_through_address = [&] {
     const char* tw = word_temp_name(top);
     if (k == CLASS_LONG) {
-      emit("\tld %s, [%s+2]\n", {word_temp_name(static_cast<uint16_t>(top + 2)), tw});
+      emit("\tld %s, [%s+2]\n", {word_temp_name(TempStack::word_above(top)), tw});
       emit("\tld %s, [%s]\n", {tw, tw});
-      temp_top = static_cast<uint16_t>(top + 4);
+      temps_.set_next(TempStack::word_above(top, 2));
     } else if (k == CLASS_WORD) {
       emit("\tld %s, [%s]\n", {tw, tw});
-      temp_top = static_cast<uint16_t>(top + 2);
+      temps_.set_next(TempStack::word_above(top));
     } else {
       emit("\tldb %s, [%s]\n", {byte_temp_name(top), tw});
-      temp_top = static_cast<uint16_t>(top + 2);
+      temps_.set_next(TempStack::word_above(top));
     }
   };
 
@@ -95,27 +92,27 @@ TypeCode CodeGen::emit_element(SymbolIndex s, TypeCode t, ExprNode* index) {
     return t;
   }
   emit("\tld %s, #%s\n", {word_temp_name(top), sym_.symbol_name(s)});
-  temp_top = static_cast<uint16_t>(top + 2);
+  temps_.set_next(TempStack::word_above(top));
   if (frame) emit("\tadd %s, %s\n", {word_temp_name(top), "bp"});
   narrow_to_word(emit_node(index));
-  const char* iw = word_temp_name(static_cast<uint16_t>(temp_top - 2));
+  const char* iw = word_temp_name(temps_.below(1));
   if (k == CLASS_WORD) emit("\tshl %s, #1\n", {iw});
   if (k == CLASS_LONG) emit("\tshl %s, #2\n", {iw});
   emit("\tadd %s, %s\n", {word_temp_name(top), iw});
-  temp_top = static_cast<uint16_t>(temp_top - 2);
+  temps_.pop();
   load_through_address();
   return t;
 }
 
 void CodeGen::push_argument_value(ExprNode* arg) {
   narrow_to_word(emit_node(arg));
-  emit("\tpush %s\n", {word_temp_name(static_cast<uint16_t>(temp_top - 2))});
+  emit("\tpush %s\n", {word_temp_name(temps_.below(1))});
 }
 
 long CodeGen::push_arguments(long count, ExprNode* link) {
   for (; link && link->op == OP_ARG; link = link->right) {
     push_argument_value(link->left);
-    temp_top = static_cast<uint16_t>(temp_top - 2);
+    temps_.pop();
     count += 2;
   }
   return count;
@@ -129,7 +126,7 @@ long CodeGen::push_first_arguments(ExprNode* head) {
   ExprNode* second = head->right;
   if (second && second->op == OP_ARG) {
     push_argument_value(second->left);
-    temp_top = static_cast<uint16_t>(temp_top - 2);
+    temps_.pop();
     count = push_arguments(4, second->right);
   }
   return count;
@@ -138,9 +135,9 @@ long CodeGen::push_first_arguments(ExprNode* head) {
 TypeCode CodeGen::emit_call_value(SymbolIndex s, ExprNode* head) {
   TypeCode t = sym_.symbol_type(s);
   if (head && head->op != OP_ARG) return t;  // f(): reported by the parser, compiles to nothing
-  const uint16_t top = temp_top;
+  const uint16_t top = temps_.next();
   // The callee keeps only bp and bx: pending temporaries above bx are saved.
-  for (uint16_t a = kAx; a < top; a = static_cast<uint16_t>(a + 2)) emit("\tpush %s\n", {word_temp_name(a)});
+  for (uint16_t a = kAx; a < top; a = TempStack::word_above(a)) emit("\tpush %s\n", {word_temp_name(a)});
   long count = head ? push_first_arguments(head) : 0;
   if (count != 0)
     emit("\tlcall _%s\n\tadd sp, #%03Xh\n", {sym_.symbol_name(s), count});
@@ -151,7 +148,7 @@ TypeCode CodeGen::emit_call_value(SymbolIndex s, ExprNode* head) {
   if (top != kAx) {
     const char* lo = k == CLASS_LONG || k == CLASS_WORD ? word_temp_name(top) : byte_temp_name(top);
     if (k == CLASS_LONG) {
-      const char* hi = word_temp_name(static_cast<uint16_t>(top + 2));
+      const char* hi = word_temp_name(TempStack::word_above(top));
       if (top < kAx)
         emit("\tld %s, ax\n\tld %s, dx\n", {lo, hi});
       else
@@ -162,19 +159,19 @@ TypeCode CodeGen::emit_call_value(SymbolIndex s, ExprNode* head) {
       emit("\tldb %s, al\n", {lo});
     }
   }
-  for (uint16_t a = top; a > kAx; a = static_cast<uint16_t>(a - 2))
-    emit("\tpop %s\n", {word_temp_name(static_cast<uint16_t>(a - 2))});
-  temp_top = static_cast<uint16_t>(top + (k == CLASS_LONG ? 4 : 2));
+  for (uint16_t a = top; a > kAx; a = TempStack::word_above(a, -1))
+    emit("\tpop %s\n", {word_temp_name(TempStack::word_above(a, -1))});
+  temps_.set_next(TempStack::word_above(top, k == CLASS_LONG ? 2 : 1));
   return t;
 }
 
-TypeCode CodeGen::emit_call_statement(SymbolIndex s, ExprNode* head) {
-  TypeCode t = sym_.symbol_type(s);
-  if (!(t & TYPE_ROUTINE)) diag_.fatal_error("error: expected function/procedure");
-  if (head->op != OP_ARG) return t;
+void CodeGen::emit_call_statement(SymbolIndex s, ExprNode* head) {
+  sym_.check_routine(s);
+  if (head->op != OP_ARG) return;
   long count = push_first_arguments(head);
   emit("\tlcall _%s\n\tadd sp, #%03Xh\n", {sym_.symbol_name(s), count});
-  return t;
+  // The first argument's slot is released with the pushes.
+  temps_.pop();
 }
 
 }  // namespace ovik

@@ -11,8 +11,19 @@ void Diagnostics::fatal_error(std::string_view message) {
 }
 
 void Diagnostics::report_error(std::string_view message) {
-  to_stderr("line %d: %s\n", {current_line(), message});
+  to_stderr(msg::kNumberedLine, {current_line(), message});
 }
+
+void Diagnostics::expected_but_found(std::string_view expected, std::string_view found) {
+  to_stderr(msg::kExpectedButFound, {expected, found});
+}
+
+void Diagnostics::syntax_error(std::string_view expected, std::string_view found) {
+  expected_but_found(expected, found);
+  fatal_error(msg::kSyntaxError);
+}
+
+void Diagnostics::internal_error(std::string_view what) { throw InternalError(std::string(what)); }
 
 void Diagnostics::to_stdout(std::string_view tmpl, std::initializer_list<FmtArg> args) {
   std::string text = format(tmpl, args);

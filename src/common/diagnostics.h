@@ -5,15 +5,24 @@
 
 #include <initializer_list>
 #include <ostream>
+#include <stdexcept>
 #include <string_view>
 
 #include "common/format.h"
+#include "common/messages.h"
 
 namespace ovik {
 
 // Thrown to end a compilation; the entry point turns it into the exit code.
 struct CompileStop {
   int exit_code;
+};
+
+// A fault of the compiler itself (a combination no rule covers, a missing
+// template); the entry point prints it as a numbered line and ends the
+// compilation with exit code 1.
+struct InternalError : std::logic_error {
+  using std::logic_error::logic_error;
 };
 
 class Diagnostics {
@@ -28,6 +37,13 @@ class Diagnostics {
   [[noreturn]] void fatal_error(std::string_view message);
   // The same line; the compilation goes on.
   void report_error(std::string_view message);
+
+  // "expected %s but found %s" on the error stream; the compilation goes on.
+  void expected_but_found(std::string_view expected, std::string_view found);
+  // The same line, then the numbered "syntax error": the compilation ends.
+  [[noreturn]] void syntax_error(std::string_view expected, std::string_view found);
+  // Raises InternalError with the text.
+  [[noreturn]] static void internal_error(std::string_view what);
 
   // Formatted lines on the two message streams (host newlines).
   void to_stdout(std::string_view tmpl, std::initializer_list<FmtArg> args);

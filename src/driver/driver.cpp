@@ -49,10 +49,10 @@ class Compilation {
     } catch (const CompileStop& stop) {
       code = stop.exit_code;
     } catch (const std::bad_alloc&) {
-      diag_.to_stderr("line %d: %s\n", {diag_.current_line(), "out of memory"});
+      diag_.to_stderr(msg::kNumberedLine, {diag_.current_line(), msg::kOutOfMemory});
       code = kExitCompileError;
     } catch (const std::logic_error& e) {
-      diag_.to_stderr("line %d: %s\n", {diag_.current_line(), e.what()});
+      diag_.to_stderr(msg::kNumberedLine, {diag_.current_line(), e.what()});
       code = kExitCompileError;
     }
     writer_.flush();
@@ -108,7 +108,7 @@ int compile_file(std::istream& source, std::ostream& output, const Options& opti
 
 int run_command_line(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Diagnostics diag(out, err);
-  diag.to_stdout("\nOVIK version 0.82.2047\n", {});
+  diag.to_stdout(msg::kBanner, {});
   Options options;
   size_t i = 1;
   for (; i < args.size() && !args[i].empty() && (args[i][0] == '-' || args[i][0] == '/'); ++i) {
@@ -125,15 +125,12 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out, st
         scan_option_value(arg, &options.initial_sp);
         break;
       default:
-        diag.to_stdout("warning: unrecognized switch -%c\n", {letter});
+        diag.to_stdout(msg::kUnrecognizedSwitch, {letter});
         break;
     }
   }
   if (args.size() - i != 2) {
-    diag.to_stdout("format:  OVIK?? [options] infile.pas outfile.asm\n", {});
-    diag.to_stdout("\t-B:#### Binary address of ROM - in hex\n", {});
-    diag.to_stdout("\t-O Optimize\n", {});
-    diag.to_stdout("\t-S:#### Address to initialize SP to - in hex\n", {});
+    for (std::string_view line : msg::kUsage) diag.to_stdout(line, {});
     return kExitUsage;
   }
   const std::string& source_name = args[i];
@@ -143,18 +140,18 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out, st
   std::ifstream source;
   if (!std::filesystem::is_directory(source_name, ec)) source.open(source_name, std::ios::binary);
   if (!source.is_open()) {
-    diag.to_stdout("error: can't open Pascal source file %s\n", {source_name});
+    diag.to_stdout(msg::kCantOpenSource, {source_name});
     return kExitUsage;
   }
   std::ofstream output(output_name, std::ios::binary | std::ios::trunc);
   if (!output.is_open()) {
-    diag.to_stdout("error: can't open output file %s\n", {output_name});
+    diag.to_stdout(msg::kCantOpenOutput, {output_name});
     return kExitUsage;
   }
   int code = compile_file(source, output, options, out, err);
   output.close();
   if (output.fail()) {
-    diag.to_stdout("error: can't write output file %s\n", {output_name});
+    diag.to_stdout(msg::kCantWriteOutput, {output_name});
     return kExitUsage;
   }
   return code;

@@ -6,11 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "expr/operators.h"
 #include "lexer/lexer.h"
 
 namespace ovik {
 
-// Node kinds. Operator nodes carry their operator's token code.
+// Node kinds. Operator nodes carry their operator's token code (the
+// operator table checks that the two stay equal); the other kinds have
+// numbers of their own.
 enum : uint16_t {
   OP_NONE = 0,
   OP_CONST_WORD = 130,
@@ -60,6 +63,13 @@ struct ExprNode {
   ExprNode* right = nullptr;
 };
 
+// Operand and built-in nodes carry the code of the token they come from.
+constexpr bool same_code(uint16_t node, TokenCode token) { return node == token; }
+static_assert(same_code(OP_CONST_WORD, TOKEN_NUMBER) && same_code(OP_VAR, TOKEN_IDENT) &&
+              same_code(OP_INDEX, TOK_LBRACKET) && same_code(OP_CALL, TOK_LPAREN) && same_code(OP_ARG, TOK_COMMA) &&
+              same_code(OP_CHR, TOK_CHR) && same_code(OP_INP, TOK_INP) && same_code(OP_INPW, TOK_INPW) &&
+              same_code(OP_ORD, TOK_ORD) && same_code(OP_WRD, TOK_WRD));
+
 inline bool is_constant(const ExprNode* n) {
   return n && (n->op == OP_CONST_WORD || n->op == OP_CONST_BYTE);
 }
@@ -94,6 +104,10 @@ class NodePool {
 void push_down(NodePool& pool, ExprNode* target);
 void pull_up(NodePool& pool, ExprNode* target);
 
+// A node kind no rule covers: the "expected ID but found ..." pair naming the
+// node's token, then "syntax error".
+[[noreturn]] void no_rule(const SymbolTable& symbols, Diagnostics& diag, uint16_t op);
+
 // Bounds the recursion of the expression stages.
 constexpr int kMaxExpressionDepth = 600;
 
@@ -115,7 +129,8 @@ class ExprParser {
 
  private:
   TypeCode parse_multiplying_tail(TypeCode t, ExprNode* target);
-  void check_multiplying_operand(TokenCode op, TypeCode cls, ExprNode* target);
+  void check_operand(const OperatorInfo& op, TypeCode cls);
+  void check_multiplying_operand(const OperatorInfo& op, TypeCode cls, ExprNode* target);
   TypeCode parse_adding_tail(TypeCode t, ExprNode* target);
   TypeCode parse_relational_tail(TypeCode t, ExprNode* target);
   TypeCode parse_factor(ExprNode* target);
@@ -140,11 +155,22 @@ class Folder {
  private:
   void fold_node(ExprNode* n);
   void fold_call_arguments(SymbolIndex s, ExprNode* head);
-  bool fold_binary(ExprNode* n);  // true: process the node again
+  bool fold_binary(const OperatorInfo& info, ExprNode* n);  // true: process the node again
+  // One function per folding family.
+  bool fold_logical(ExprNode* n);
+  bool fold_relation(const OperatorInfo& info, ExprNode* n);
+  bool fold_shift(ExprNode* n);
+  bool fold_multiply(ExprNode* n);
+  bool fold_add(ExprNode* n);
+  bool fold_subtract(ExprNode* n);
+  bool fold_quotient(ExprNode* n);
+  bool fold_div(ExprNode* n);
+  bool fold_mod(ExprNode* n);
+  static bool both_constant(const ExprNode* n);
+  static void swap_operands(ExprNode* n);
   void make_constant(ExprNode* n, int v, uint16_t kind = OP_CONST_WORD);
   void make_truth(ExprNode* n, bool v);
   void replace_by_left(ExprNode* n);
-  [[noreturn]] void no_rule(uint16_t op);
 
   SymbolTable& sym_;
   Diagnostics& diag_;

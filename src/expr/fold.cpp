@@ -41,18 +41,13 @@ void Folder::replace_by_left(ExprNode* n) {
   pull_up(pool_, n);
 }
 
-void Folder::no_rule(uint16_t op) {
-  diag_.to_stderr("error: expected %s but found %s\n", {"ID", sym_.token_spelling(op)});
-  diag_.fatal_error("syntax error");
-}
-
 void Folder::fold_call_arguments(SymbolIndex s, ExprNode* head) {
-  if (!(sym_.symbol_type(s) & TYPE_ROUTINE)) diag_.fatal_error("error: expected function/procedure");
+  sym_.check_routine(s);
   for (ExprNode* link = head; link && link->op == OP_ARG; link = link->right) fold_node(link->left);
 }
 
 void Folder::fold_node(ExprNode* n) {
-  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, "expression too complex"};
+  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, msg::kExpressionTooComplex};
 
   for (int round = 0; round < kMaxRewritesPerNode; ++round) {
     switch (n->op) {
@@ -61,16 +56,13 @@ void Folder::fold_node(ExprNode* n) {
         return;
       case OP_VAR: {
         SymbolIndex s = static_cast<SymbolIndex>(n->value);
-        TypeCode t = sym_.symbol_type(s);
-        if (t == 0) diag_.fatal_error("error: undefined symbol");
+        sym_.check_defined(s);
         ExprNode* access = n->left;
         if (access && access->op == OP_INDEX) {
-          if (t & TYPE_ROUTINE) diag_.fatal_error("error: function/procedure unexpected");
-          if (!(t & TYPE_ARRAY)) diag_.fatal_error("error: expected array name");
+          sym_.check_element_access(s);
           fold_node(access->left);
         } else if (access && access->op == OP_CALL) {
-          if (!(t & TYPE_ROUTINE)) diag_.fatal_error("error: expected function/procedure");
-          if (size_class(t) == 0) diag_.fatal_error("error: expected function");
+          sym_.check_function_call(s);
           fold_call_arguments(s, access->left);
         }
         return;
@@ -99,254 +91,278 @@ void Folder::fold_node(ExprNode* n) {
           return;
         }
         [[fallthrough]];
-      default:
-        switch (n->op) {
-          case OP_SHL: case OP_SHR: case OP_MUL: case OP_ADD: case OP_SUB: case OP_DIVIDE:
-          case OP_LT: case OP_LE: case OP_NE: case OP_EQ: case OP_GT: case OP_GE:
-          case OP_AND: case OP_OR: case OP_XOR: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
-          case OP_DIV: case OP_MOD:
-            break;
-          default:
-            no_rule(n->op);
-        }
+      default: {
+        const OperatorInfo* info = find_operator(n->op);
+        if (!info || info->fold == FoldFamily::kNone) no_rule(sym_, diag_, n->op);
         fold_node(n->left);
         fold_node(n->right);
-        if (!fold_binary(n)) return;
+        if (!fold_binary(*info, n)) return;
+      }
     }
   }
 }
 
-// The rules of one binary node, in order; true when the node is to be
-// processed again.
-bool Folder::fold_binary(ExprNode* n) {
-  ExprNode* l = n->left;
-  ExprNode* r = n->right;
-  const bool both = is_constant(l) && is_constant(r);
-  const int a = l->value;
-  const int b = r->value;
-  auto swap = [&] { std::swap(n->left, n->right); };
-
+// The rules of one binary node, by the operator's family; true when the
+// node is to be processed again.
+bool Folder::fold_binary(const OperatorInfo& info, ExprNode* n) {
   // Every division by the constant zero stops the compilation, whatever the
   // dividend is.
-  if ((n->op == OP_DIVIDE || n->op == OP_DIV || n->op == OP_MOD) && is_constant(r) && b == 0)
-    diag_.fatal_error("divide by zero detected");
+  if (info.stops_on_zero && is_constant(n->right) && n->right->value == 0) diag_.fatal_error(msg::kDivideByZero);
 
-  switch (n->op) {
-    case OP_AND:
-    case OP_OR:
-    case OP_XOR:
-    case OP_BIT_AND:
-    case OP_BIT_OR:
-    case OP_BIT_XOR:
-      if (both) {
-        switch (n->op) {
-          case OP_AND: make_truth(n, a != 0 && b != 0); break;
-          case OP_OR: make_truth(n, a != 0 || b != 0); break;
-          case OP_XOR: make_truth(n, (a != 0) != (b != 0)); break;
-          case OP_BIT_AND: make_constant(n, a & b); break;
-          case OP_BIT_OR: make_constant(n, a | b); break;
-          default: make_constant(n, a ^ b); break;
-        }
-        return false;
-      }
-      if (is_constant(l) && !is_word_constant(r)) {
-        swap();
-        return true;
-      }
-      return false;
-
-    case OP_LT: case OP_LE: case OP_NE: case OP_EQ: case OP_GT: case OP_GE:
-      if (both) {
-        bool v = false;
-        switch (n->op) {
-          case OP_LT: v = a < b; break;
-          case OP_LE: v = a <= b; break;
-          case OP_NE: v = a != b; break;
-          case OP_EQ: v = a == b; break;
-          case OP_GT: v = a > b; break;
-          default: v = a >= b; break;
-        }
-        make_truth(n, v);
-        return false;
-      }
-      if ((n->op == OP_EQ || n->op == OP_NE) && is_constant(l) && !is_word_constant(r)) {
-        swap();
-        return true;
-      }
-      return false;
-
-    case OP_SHL:
-    case OP_SHR:
-      if (both) {
-        int count = b & 31;
-        if (n->op == OP_SHL)
-          make_constant(n, count >= 16 ? 0 : (a << count));
-        else
-          make_constant(n, count >= 16 ? (a < 0 ? -1 : 0) : (a >> count));
-      }
-      return false;
-
-    case OP_MUL: {
-      if (both) {
-        make_constant(n, a * b);
-        return false;
-      }
-      if (is_constant(l)) {
-        swap();
-        return true;
-      }
-      if (is_constant(r)) {
-        if (b == 0) {
-          make_constant(n, 0);
-          return false;
-        }
-        if (b == 1) {
-          replace_by_left(n);
-          return true;
-        }
-        if (int k = power_of_two(b, 7)) {
-          n->op = OP_SHL;
-          r->value = static_cast<int16_t>(k);
-          return true;
-        }
-      }
-      if (l->op == OP_MUL && is_word_constant(l->right)) {
-        if (is_constant(r)) {
-          l->right->value = wrap16(l->right->value * b);
-          replace_by_left(n);
-          return true;
-        }
-        if (!is_word_constant(r)) {
-          std::swap(n->right, l->right);
-          return true;
-        }
-      }
-      if (l->op == OP_MUL && is_word_constant(l->left) && is_constant(r)) {
-        l->left->value = wrap16(l->left->value * b);
-        replace_by_left(n);
-        return true;
-      }
-      return false;
-    }
-
-    case OP_ADD: {
-      if (both) {
-        make_constant(n, a + b);
-        return false;
-      }
-      if (is_constant(l) && !is_word_constant(r)) {
-        swap();
-        return true;
-      }
-      if (is_constant(r) && b == 0) {
-        replace_by_left(n);
-        return true;
-      }
-      if (is_negation(r)) {
-        n->op = OP_SUB;
-        n->right = r->left;
-        pool_.free_node(r);
-        return true;
-      }
-      if (is_negation(l)) {
-        n->op = OP_SUB;
-        n->left = l->left;
-        pool_.free_node(l);
-        swap();
-        return true;
-      }
-      if (l->op == OP_ADD && is_word_constant(l->right)) {
-        if (is_constant(r)) {
-          l->right->value = wrap16(l->right->value + b);
-          replace_by_left(n);
-          return true;
-        }
-        if (!is_word_constant(r)) {
-          std::swap(n->right, l->right);
-          return true;
-        }
-      }
-      if (l->op == OP_SUB && l->right && is_word_constant(l->left) && is_constant(r)) {
-        l->left->value = wrap16(l->left->value + b);
-        replace_by_left(n);
-        return true;
-      }
-      if (l->op == OP_ADD && (r->op == OP_ADD || r->op == OP_SUB) && r->right) {
-        // L + (c op d) becomes (L op d) + c.
-        ExprNode* c = r->left;
-        r->left = l;
-        n->left = r;
-        n->right = c;
-        return false;
-      }
-      return false;
-    }
-
-    case OP_SUB:
-      if (both) {
-        make_constant(n, a - b);
-        return false;
-      }
-      if (is_constant(r)) {
-        if (b == 0) {
-          replace_by_left(n);
-          return true;
-        }
-        n->op = OP_ADD;
-        r->value = wrap16(-b);
-        return true;
-      }
-      if (is_negation(r)) {
-        n->op = OP_ADD;
-        n->right = r->left;
-        pool_.free_node(r);
-        return true;
-      }
-      return false;
-
-    case OP_DIVIDE:
-      if (both) make_constant(n, quotient(a, b));
-      return false;
-
-    case OP_DIV:
-      if (both) {
-        make_constant(n, quotient(a, b));
-        return false;
-      }
-      if (is_constant(r)) {
-        if (b == 1) {
-          replace_by_left(n);
-          return true;
-        }
-        if (int k = power_of_two(b, 8)) {
-          n->op = OP_SHR;
-          r->value = static_cast<int16_t>(k);
-          return true;
-        }
-      }
-      return false;
-
-    case OP_MOD:
-      if (both) {
-        make_constant(n, remainder(a, b));
-        return false;
-      }
-      if (is_constant(r)) {
-        if (b == 1) {
-          make_constant(n, 0);
-          return false;
-        }
-        if (int k = power_of_two(b, 7)) {
-          n->op = OP_BIT_AND;
-          r->value = static_cast<int16_t>((1 << k) - 1);
-          return true;
-        }
-      }
-      return false;
-
-    default:
-      return false;
+  switch (info.fold) {
+    case FoldFamily::kLogical: return fold_logical(n);
+    case FoldFamily::kRelation: return fold_relation(info, n);
+    case FoldFamily::kShift: return fold_shift(n);
+    case FoldFamily::kMultiply: return fold_multiply(n);
+    case FoldFamily::kAdd: return fold_add(n);
+    case FoldFamily::kSubtract: return fold_subtract(n);
+    case FoldFamily::kQuotient: return fold_quotient(n);
+    case FoldFamily::kDiv: return fold_div(n);
+    case FoldFamily::kMod: return fold_mod(n);
+    case FoldFamily::kNone: break;
   }
+  return false;
+}
+
+bool Folder::both_constant(const ExprNode* n) { return is_constant(n->left) && is_constant(n->right); }
+
+void Folder::swap_operands(ExprNode* n) { std::swap(n->left, n->right); }
+
+// and, or, xor: truth values of booleans, bits of the rest; a constant
+// moves to the right.
+bool Folder::fold_logical(ExprNode* n) {
+  const int a = n->left->value;
+  const int b = n->right->value;
+  if (both_constant(n)) {
+    switch (n->op) {
+      case OP_AND: make_truth(n, a != 0 && b != 0); break;
+      case OP_OR: make_truth(n, a != 0 || b != 0); break;
+      case OP_XOR: make_truth(n, (a != 0) != (b != 0)); break;
+      case OP_BIT_AND: make_constant(n, a & b); break;
+      case OP_BIT_OR: make_constant(n, a | b); break;
+      default: make_constant(n, a ^ b); break;
+    }
+    return false;
+  }
+  if (is_constant(n->left) && !is_word_constant(n->right)) {
+    swap_operands(n);
+    return true;
+  }
+  return false;
+}
+
+// The relations of two constants; = and <> take their constant to the right.
+bool Folder::fold_relation(const OperatorInfo& info, ExprNode* n) {
+  const int a = n->left->value;
+  const int b = n->right->value;
+  if (both_constant(n)) {
+    bool v = false;
+    switch (n->op) {
+      case OP_LT: v = a < b; break;
+      case OP_LE: v = a <= b; break;
+      case OP_NE: v = a != b; break;
+      case OP_EQ: v = a == b; break;
+      case OP_GT: v = a > b; break;
+      default: v = a >= b; break;
+    }
+    make_truth(n, v);
+    return false;
+  }
+  if (info.commutes && is_constant(n->left) && !is_word_constant(n->right)) {
+    swap_operands(n);
+    return true;
+  }
+  return false;
+}
+
+bool Folder::fold_shift(ExprNode* n) {
+  if (both_constant(n)) {
+    const int a = n->left->value;
+    const int count = n->right->value & 31;
+    if (n->op == OP_SHL)
+      make_constant(n, count >= 16 ? 0 : (a << count));
+    else
+      make_constant(n, count >= 16 ? (a < 0 ? -1 : 0) : (a >> count));
+  }
+  return false;
+}
+
+// Constants to the right, 0 and 1 and powers of two, constant factors of a
+// chain gathered into one.
+bool Folder::fold_multiply(ExprNode* n) {
+  ExprNode* l = n->left;
+  ExprNode* r = n->right;
+  const int b = r->value;
+  if (both_constant(n)) {
+    make_constant(n, l->value * b);
+    return false;
+  }
+  if (is_constant(l)) {
+    swap_operands(n);
+    return true;
+  }
+  if (is_constant(r)) {
+    if (b == 0) {
+      make_constant(n, 0);
+      return false;
+    }
+    if (b == 1) {
+      replace_by_left(n);
+      return true;
+    }
+    if (int k = power_of_two(b, 7)) {
+      n->op = OP_SHL;
+      r->value = static_cast<int16_t>(k);
+      return true;
+    }
+  }
+  if (l->op == OP_MUL && is_word_constant(l->right)) {
+    if (is_constant(r)) {
+      l->right->value = wrap16(l->right->value * b);
+      replace_by_left(n);
+      return true;
+    }
+    if (!is_word_constant(r)) {
+      std::swap(n->right, l->right);
+      return true;
+    }
+  }
+  if (l->op == OP_MUL && is_word_constant(l->left) && is_constant(r)) {
+    l->left->value = wrap16(l->left->value * b);
+    replace_by_left(n);
+    return true;
+  }
+  return false;
+}
+
+// Constants to the right and gathered, + 0 dropped, + -x made a subtraction.
+bool Folder::fold_add(ExprNode* n) {
+  ExprNode* l = n->left;
+  ExprNode* r = n->right;
+  const int b = r->value;
+  if (both_constant(n)) {
+    make_constant(n, l->value + b);
+    return false;
+  }
+  if (is_constant(l) && !is_word_constant(r)) {
+    swap_operands(n);
+    return true;
+  }
+  if (is_constant(r) && b == 0) {
+    replace_by_left(n);
+    return true;
+  }
+  if (is_negation(r)) {
+    n->op = OP_SUB;
+    n->right = r->left;
+    pool_.free_node(r);
+    return true;
+  }
+  if (is_negation(l)) {
+    n->op = OP_SUB;
+    n->left = l->left;
+    pool_.free_node(l);
+    swap_operands(n);
+    return true;
+  }
+  if (l->op == OP_ADD && is_word_constant(l->right)) {
+    if (is_constant(r)) {
+      l->right->value = wrap16(l->right->value + b);
+      replace_by_left(n);
+      return true;
+    }
+    if (!is_word_constant(r)) {
+      std::swap(n->right, l->right);
+      return true;
+    }
+  }
+  if (l->op == OP_SUB && l->right && is_word_constant(l->left) && is_constant(r)) {
+    l->left->value = wrap16(l->left->value + b);
+    replace_by_left(n);
+    return true;
+  }
+  if (l->op == OP_ADD && (r->op == OP_ADD || r->op == OP_SUB) && r->right) {
+    // L + (c op d) becomes (L op d) + c.
+    ExprNode* c = r->left;
+    r->left = l;
+    n->left = r;
+    n->right = c;
+    return false;
+  }
+  return false;
+}
+
+// - 0 dropped, - c made + -c, - -x made + x.
+bool Folder::fold_subtract(ExprNode* n) {
+  ExprNode* r = n->right;
+  const int b = r->value;
+  if (both_constant(n)) {
+    make_constant(n, n->left->value - b);
+    return false;
+  }
+  if (is_constant(r)) {
+    if (b == 0) {
+      replace_by_left(n);
+      return true;
+    }
+    n->op = OP_ADD;
+    r->value = wrap16(-b);
+    return true;
+  }
+  if (is_negation(r)) {
+    n->op = OP_ADD;
+    n->right = r->left;
+    pool_.free_node(r);
+    return true;
+  }
+  return false;
+}
+
+bool Folder::fold_quotient(ExprNode* n) {
+  if (both_constant(n)) make_constant(n, quotient(n->left->value, n->right->value));
+  return false;
+}
+
+bool Folder::fold_div(ExprNode* n) {
+  ExprNode* r = n->right;
+  const int b = r->value;
+  if (both_constant(n)) {
+    make_constant(n, quotient(n->left->value, b));
+    return false;
+  }
+  if (is_constant(r)) {
+    if (b == 1) {
+      replace_by_left(n);
+      return true;
+    }
+    if (int k = power_of_two(b, 8)) {
+      n->op = OP_SHR;
+      r->value = static_cast<int16_t>(k);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Folder::fold_mod(ExprNode* n) {
+  ExprNode* r = n->right;
+  const int b = r->value;
+  if (both_constant(n)) {
+    make_constant(n, remainder(n->left->value, b));
+    return false;
+  }
+  if (is_constant(r)) {
+    if (b == 1) {
+      make_constant(n, 0);
+      return false;
+    }
+    if (int k = power_of_two(b, 7)) {
+      n->op = OP_BIT_AND;
+      r->value = static_cast<int16_t>((1 << k) - 1);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace ovik

@@ -6,16 +6,10 @@ namespace ovik {
 
 namespace {
 
-bool is_multiplying(TokenCode t) {
-  return t == TOK_STAR || t == TOK_SLASH || t == TOK_DIV || t == TOK_MOD || t == TOK_AND ||
-         t == TOK_SHL || t == TOK_SHR;
-}
-bool is_adding(TokenCode t) { return t == TOK_PLUS || t == TOK_MINUS || t == TOK_OR || t == TOK_XOR; }
-bool is_relational(TokenCode t) { return t >= TOK_LT && t <= TOK_GE; }
 
 // The conversion that widens class `from` to `to`, 0 for none.
 uint16_t conversion_for(TypeCode to, TypeCode from) {
-  if (to & 0x30) {
+  if (is_array_like(to)) {
     if (from == CLASS_BYTE) return OP_BYTE_TO_WORD;
     if (from == CLASS_BOOLEAN) return OP_BOOL_TO_WORD;
     return 0;
@@ -45,8 +39,20 @@ bool fits_byte(int16_t value, bool is_signed) {
 }  // namespace
 
 void ExprParser::check_frame_access(SymbolIndex s) {
-  if ((sym_.symbol_type(s) & TYPE_FRAME) && sym_.symbol_owner(s) != current_routine)
-    diag_.fatal_error("error: enclosing routine's frame not accessible");
+  if (is_frame(sym_.symbol_type(s)) && sym_.symbol_owner(s) != current_routine)
+    diag_.fatal_error(msg::kEnclosingFrame);
+}
+
+// The operator's rule for an operand of size class `cls`.
+void ExprParser::check_operand(const OperatorInfo& op, TypeCode cls) {
+  auto apply = [&](OperandRule rule, std::string_view type_name) {
+    if (rule == OperandRule::kAccepted) return;
+    const std::string text = format(msg::kOperandType, {op.name, type_name});
+    if (rule == OperandRule::kFatal) diag_.fatal_error(text);
+    diag_.report_error(text);
+  };
+  if (cls == CLASS_BOOLEAN) apply(op.boolean_operand, msg::kTypeNameBoolean);
+  if (cls == CLASS_LONG) apply(op.real_operand, msg::kTypeNameReal);
 }
 
 // Wraps the operand in `slot` in the conversion `conv` (the operand moves
@@ -61,7 +67,7 @@ static void wrap(NodePool& pool, ExprNode*& slot, uint16_t conv) {
 TypeCode ExprParser::unify_operand_types(TypeCode l, TypeCode r, ExprNode* node) {
   if (l == 0) return r;
   if (r == 0) return l;
-  if ((l & TYPE_ROUTINE) || (r & TYPE_ROUTINE)) diag_.fatal_error("error: function/procedure unexpected");
+  sym_.check_value(l | r);
   TypeCode s = (l | r) & TYPE_SIGNED;
   TypeCode lr = l & ~(TYPE_SIGNED | TYPE_FRAME) & 0xFF;
   TypeCode rr = r & ~(TYPE_SIGNED | TYPE_FRAME) & 0xFF;
@@ -85,7 +91,7 @@ TypeCode ExprParser::unify_operand_types(TypeCode l, TypeCode r, ExprNode* node)
     if (have == m || !slot) continue;
     uint16_t conv = conversion_for(m, have);
     if (conv == 0) {
-      if (m & 0x30) return s | m;
+      if (is_array_like(m)) return s | m;
       continue;
     }
     if (slot->op != conv) wrap(pool_, slot, conv);
@@ -96,7 +102,7 @@ TypeCode ExprParser::unify_operand_types(TypeCode l, TypeCode r, ExprNode* node)
 // expression = factor multiplying-tail adding-tail
 //              [ relational-operator factor multiplying-tail adding-tail ]
 TypeCode ExprParser::parse_expression(ExprNode* root) {
-  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, "expression too complex"};
+  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, msg::kExpressionTooComplex};
   *root = ExprNode{};
   TypeCode t = parse_factor(root);
 
@@ -118,52 +124,29 @@ TypeCode ExprParser::parse_expression(ExprNode* root) {
   return t;
 }
 
-// What each multiplying operator says of an operand of the wrong kind: a
-// boolean operand is reported and parsing goes on, a four-byte operand
-// stops the compilation. The same rules apply to the left and the right
-// operand.
-struct MultiplyingRule {
-  TokenCode op;
-  const char* boolean_message;  // reported; null when booleans are fine
-  const char* real_message;     // fatal; null when four bytes are fine
-};
-
-constexpr MultiplyingRule kMultiplyingRules[] = {
-    {TOK_SHL, "SHL did not expect type BOOLEAN", "SHL did not expect type REAL"},
-    {TOK_SHR, "SHR did not expect type BOOLEAN", "SHR did not expect type REAL"},
-    {TOK_STAR, "* did not expect type BOOLEAN", nullptr},
-    {TOK_SLASH, "/ did not expect type BOOLEAN", nullptr},
-    {TOK_DIV, "DIV did not expect type BOOLEAN", "DIV did not expect type REAL"},
-    {TOK_MOD, "MOD did not expect type BOOLEAN", "MOD did not expect type REAL"},
-    {TOK_AND, nullptr, "AND did not expect type REAL"},
-};
-
-// Checks one operand of a multiplying operator; `and` on a non-boolean
-// operand becomes the bitwise node.
-void ExprParser::check_multiplying_operand(TokenCode op, TypeCode cls, ExprNode* target) {
-  for (const MultiplyingRule& rule : kMultiplyingRules) {
-    if (rule.op != op) continue;
-    if (cls == CLASS_BOOLEAN && rule.boolean_message) diag_.report_error(rule.boolean_message);
-    if (op == TOK_AND && cls != CLASS_BOOLEAN) target->op = OP_BIT_AND;
-    if (cls == CLASS_LONG && rule.real_message) diag_.fatal_error(rule.real_message);
-    return;
-  }
+// Checks one operand of a multiplying operator (the left and the right one
+// alike); `and` on a non-boolean operand becomes the bitwise node.
+void ExprParser::check_multiplying_operand(const OperatorInfo& op, TypeCode cls, ExprNode* target) {
+  if (cls == CLASS_BOOLEAN) check_operand(op, cls);
+  if (op.bitwise_node && cls != CLASS_BOOLEAN) target->op = op.bitwise_node;
+  if (cls == CLASS_LONG) check_operand(op, cls);
 }
 
 // multiplying-tail = { ( "*" | "/" | "div" | "mod" | "and" | "shl" | "shr" ) factor }
 TypeCode ExprParser::parse_multiplying_tail(TypeCode t, ExprNode* target) {
   TokenCode op = tok_.current_token;
-  if (!is_multiplying(op)) return 0;
-  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, "expression too complex"};
-  target->op = op;
-  check_multiplying_operand(op, size_class(t), target);
+  const OperatorInfo* info = find_binary_operator(op, Precedence::kMultiplying);
+  if (!info) return 0;
+  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, msg::kExpressionTooComplex};
+  target->op = info->node;
+  check_multiplying_operand(*info, size_class(t), target);
   if (op == TOK_SLASH && t != CLASS_LONG) t = unify_operand_types(t, CLASS_LONG, target);
   target->value = tok_.token_value;
   target->right = placeholder();
   tok_.expect_token(op);
 
   TypeCode tr = parse_factor(target->right);
-  check_multiplying_operand(op, size_class(tr), target);
+  check_multiplying_operand(*info, size_class(tr), target);
 
   push_down(pool_, target);
   TypeCode r = parse_multiplying_tail(t, target);
@@ -175,14 +158,13 @@ TypeCode ExprParser::parse_multiplying_tail(TypeCode t, ExprNode* target) {
 // adding-tail = { ( "+" | "-" | "or" | "xor" ) factor multiplying-tail }
 TypeCode ExprParser::parse_adding_tail(TypeCode t, ExprNode* target) {
   TokenCode op = tok_.current_token;
-  if (!is_adding(op)) return 0;
-  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, "expression too complex"};
-  target->op = op;
-  if (op == TOK_OR || op == TOK_XOR) {
-    if (size_class(t) != CLASS_BOOLEAN) target->op = op == TOK_OR ? OP_BIT_OR : OP_BIT_XOR;
-    if (size_class(t) == CLASS_LONG)
-      diag_.report_error(op == TOK_OR ? "OR did not expect type REAL" : "XOR did not expect type REAL");
-  }
+  const OperatorInfo* info = find_binary_operator(op, Precedence::kAdding);
+  if (!info) return 0;
+  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, msg::kExpressionTooComplex};
+  target->op = info->node;
+  // Only the left operand is checked here.
+  if (info->bitwise_node && size_class(t) != CLASS_BOOLEAN) target->op = info->bitwise_node;
+  if (size_class(t) == CLASS_LONG) check_operand(*info, CLASS_LONG);
   target->value = tok_.token_value;
   target->right = placeholder();
   tok_.expect_token(op);
@@ -206,8 +188,9 @@ TypeCode ExprParser::parse_adding_tail(TypeCode t, ExprNode* target) {
 // relational-tail = [ ( "<" | "<=" | "<>" | "=" | ">" | ">=" ) factor multiplying-tail adding-tail ]
 TypeCode ExprParser::parse_relational_tail(TypeCode t, ExprNode* target) {
   TokenCode op = tok_.current_token;
-  if (!is_relational(op)) return t;
-  target->op = op;
+  const OperatorInfo* info = find_binary_operator(op, Precedence::kRelational);
+  if (!info) return t;
+  target->op = info->node;
   target->value = tok_.token_value;
   target->right = placeholder();
   tok_.expect_token(op);
@@ -231,7 +214,7 @@ TypeCode ExprParser::parse_relational_tail(TypeCode t, ExprNode* target) {
 //        | "(" expression ")" | ( "+" | "-" | "not" ) factor
 //        | ( "inp" | "inpw" | "chr" | "ord" | "wrd" ) "(" expression ")"
 TypeCode ExprParser::parse_factor(ExprNode* target) {
-  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, "expression too complex"};
+  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, msg::kExpressionTooComplex};
   TokenCode t = tok_.current_token;
   switch (t) {
     case TOKEN_NUMBER:
@@ -240,7 +223,7 @@ TypeCode ExprParser::parse_factor(ExprNode* target) {
       return CLASS_WORD;
     case TOKEN_IDENT: {
       SymbolIndex s = static_cast<SymbolIndex>(tok_.token_value);
-      if (sym_.symbol_type(s) == 0) diag_.fatal_error("error: undefined symbol");
+      sym_.check_defined(s);
       check_frame_access(s);
       *target = ExprNode{OP_VAR, static_cast<int16_t>(s), placeholder(), nullptr};
       tok_.expect_token(TOKEN_IDENT);
@@ -263,7 +246,7 @@ TypeCode ExprParser::parse_factor(ExprNode* target) {
       *target = ExprNode{OP_NOT, tok_.token_value, placeholder(), nullptr};
       tok_.expect_token(TOK_NOT);
       TypeCode operand = parse_factor(target->left);
-      if (size_class(operand) == CLASS_LONG) diag_.report_error("NOT did not expect type REAL");
+      if (size_class(operand) == CLASS_LONG) check_operand(operator_of(OP_NOT), CLASS_LONG);
       return operand;
     }
     case TOK_INP:
@@ -286,23 +269,21 @@ TypeCode ExprParser::parse_factor(ExprNode* target) {
       tok_.expect_token(TOK_LPAREN);
       TypeCode arg = parse_expression(target->left);
       // A routine name (or a call that kept the routine flag) is no value.
-      if (arg & TYPE_ROUTINE) diag_.fatal_error("error: function/procedure unexpected");
+      sym_.check_value(arg);
       tok_.expect_token(TOK_RPAREN);
       if (t == TOK_CHR) return CLASS_BYTE;
       return size_class(arg) == CLASS_WORD ? static_cast<TypeCode>(CLASS_WORD | (arg & TYPE_SIGNED))
                                            : static_cast<TypeCode>(CLASS_WORD);
     }
     default:
-      tok_.syntax_error_expected("ID");
+      tok_.syntax_error_expected(msg::kWordIdentifier);
   }
 }
 
 TypeCode ExprParser::parse_variable_access(SymbolIndex s, ExprNode* access) {
   TypeCode ty = sym_.symbol_type(s);
   if (tok_.current_token == TOK_LBRACKET) {
-    if (ty == 0) diag_.fatal_error("error: undefined symbol");
-    if (ty & TYPE_ROUTINE) diag_.fatal_error("error: function/procedure unexpected");
-    if (!(ty & TYPE_ARRAY)) diag_.fatal_error("error: expected array name");
+    sym_.check_element_access(s);
     *access = ExprNode{OP_INDEX, tok_.token_value, placeholder(), nullptr};
     tok_.expect_token(TOK_LBRACKET);
     parse_expression(access->left);
@@ -310,8 +291,7 @@ TypeCode ExprParser::parse_variable_access(SymbolIndex s, ExprNode* access) {
     return ty & ~TYPE_ARRAY;
   }
   if (tok_.current_token == TOK_LPAREN) {
-    if (!(ty & TYPE_ROUTINE)) diag_.fatal_error("error: expected function/procedure");
-    if (size_class(ty) == 0) diag_.fatal_error("error: expected function");
+    sym_.check_function_call(s);
     *access = ExprNode{OP_CALL, tok_.token_value, placeholder(), nullptr};
     tok_.expect_token(TOK_LPAREN);
     return parse_call_arguments(s, access->left);
@@ -323,22 +303,22 @@ TypeCode ExprParser::parse_variable_access(SymbolIndex s, ExprNode* access) {
 TypeCode ExprParser::parse_call_arguments(SymbolIndex s, ExprNode* head) {
   TypeCode ty = sym_.symbol_type(s);
   if (tok_.current_token == TOK_RPAREN) {
-    diag_.to_stderr("error: expected %s but found %s\n", {"ID", ")"});
+    diag_.expected_but_found(msg::kWordIdentifier, sym_.token_spelling(TOK_RPAREN));
     tok_.expect_token(TOK_RPAREN);
     return ty;
   }
-  if (!(ty & TYPE_ROUTINE)) diag_.fatal_error("error: expected function/procedure");
+  sym_.check_routine(s);
   *head = ExprNode{OP_ARG, tok_.token_value, placeholder(), placeholder()};
   TypeCode a = parse_expression(head->left);
   TypeCode e = sym_.first_parameter_type(s);
   TypeCode diff = e ^ a;
   if (diff & ~TYPE_FRAME) {
     if (size_class(e) < size_class(a) || (diff & ~(TYPE_FRAME | 7))) {
-      diag_.to_stdout("arg type expected %02X and arg type found %02X\n",
+      diag_.to_stdout(msg::kArgumentTypes,
                       {e & ~TYPE_FRAME, a & ~TYPE_FRAME});
-      diag_.report_error("error: expected different argument type");
+      diag_.report_error(msg::kWrongArgument);
     } else {
-      diag_.to_stdout("doing type promotion\n", {});
+      diag_.to_stdout(msg::kTypePromotion, {});
       // The argument as a whole is widened to the parameter's word (every
       // parameter is one word, so a four-byte parameter takes a word).
       TypeCode want = size_class(e) > CLASS_WORD ? static_cast<TypeCode>(CLASS_WORD) : size_class(e);

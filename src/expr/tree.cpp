@@ -8,7 +8,7 @@ constexpr size_t kChunk = 256;
 }
 
 ExprNode* NodePool::allocate() {
-  if (live_ >= kMaxLiveNodes) diag_.fatal_error("expression too complex");
+  if (live_ >= kMaxLiveNodes) diag_.fatal_error(msg::kExpressionTooComplex);
   if (free_.empty()) {
     chunks_.push_back(std::make_unique<ExprNode[]>(kChunk));
     ExprNode* chunk = chunks_.back().get();
@@ -59,6 +59,10 @@ void pull_up(NodePool& pool, ExprNode* target) {
   ExprNode* child = target->left;
   *target = *child;
   pool.free_node(child);
+}
+
+void no_rule(const SymbolTable& symbols, Diagnostics& diag, uint16_t op) {
+  diag.syntax_error(msg::kWordIdentifier, symbols.token_spelling(op));
 }
 
 }  // namespace ovik

@@ -90,18 +90,46 @@ enum : TokenCode {
   TOKEN_HIGH_BYTE = 256,
 };
 
-// Type codes: low three bits are the size class.
+// Type codes: the low three bits are the size class; the flags above them
+// mark signed types, arrays, routines and frame-relative names. Messages
+// print the codes in hexadecimal, so the bit layout is part of the output.
 enum : TypeCode {
+  CLASS_NONE = 0,
   CLASS_BOOLEAN = 1,
   CLASS_BYTE = 3,
   CLASS_WORD = 4,
   CLASS_LONG = 5,
   TYPE_SIGNED = 0x08,
+  TYPE_ARRAY_LIKE = 0x10,  // never set; tested together with the array bit
   TYPE_ARRAY = 0x20,
   TYPE_ROUTINE = 0x40,
   TYPE_FRAME = 0x80,
 };
+
+// The codes of the type names.
+constexpr TypeCode kTypeBoolean = CLASS_BOOLEAN;
+constexpr TypeCode kTypeByte = CLASS_BYTE;
+constexpr TypeCode kTypeChar = CLASS_BYTE;
+constexpr TypeCode kTypeSint = CLASS_BYTE | TYPE_SIGNED;
+constexpr TypeCode kTypeWord = CLASS_WORD;
+constexpr TypeCode kTypeInteger = CLASS_WORD | TYPE_SIGNED;
+constexpr TypeCode kTypeReal = CLASS_LONG | TYPE_SIGNED;
+static_assert(kTypeSint == 0x0B && kTypeInteger == 0x0C && kTypeReal == 0x0D);
+
 constexpr TypeCode size_class(TypeCode t) { return t & 7; }
+constexpr bool is_signed(TypeCode t) { return (t & TYPE_SIGNED) != 0; }
+constexpr bool is_array(TypeCode t) { return (t & TYPE_ARRAY) != 0; }
+// An array class in type unification: the array bit or its never-set twin.
+constexpr bool is_array_like(TypeCode t) { return (t & (TYPE_ARRAY | TYPE_ARRAY_LIKE)) != 0; }
+constexpr bool is_routine(TypeCode t) { return (t & TYPE_ROUTINE) != 0; }
+// A routine with a result type.
+constexpr bool is_function(TypeCode t) { return is_routine(t) && size_class(t) != CLASS_NONE; }
+constexpr bool is_frame(TypeCode t) { return (t & TYPE_FRAME) != 0; }
+constexpr bool is_byte_class(int k) { return k == CLASS_BOOLEAN || k == CLASS_BYTE; }
+// Bytes one value of the size class takes in storage.
+constexpr int class_bytes(int k) { return k == CLASS_WORD ? 2 : k == CLASS_LONG ? 4 : 1; }
+// The code with its size class replaced.
+constexpr TypeCode with_class(TypeCode t, TypeCode k) { return static_cast<TypeCode>((t & ~7) | k); }
 
 struct KeywordEntry {
   const char* spelling;
@@ -154,6 +182,14 @@ class SymbolTable {
   // Output name: the spelling, then "@owner" for every enclosing routine.
   // The text stays valid until the next call.
   std::string_view symbol_name(SymbolIndex i);
+
+  // The checks every stage makes of a name it is about to use; each stops
+  // the compilation with its message.
+  void check_defined(SymbolIndex i) const;           // declared with a type
+  void check_value(TypeCode t) const;                // no routine where a value goes
+  void check_element_access(SymbolIndex i) const;    // name[...]: a declared array
+  void check_routine(SymbolIndex i) const;           // name(...) or a call statement
+  void check_function_call(SymbolIndex i) const;     // a routine with a result
 
   // Spelling of a token code for messages: the keyword's, or "ID".
   std::string_view token_spelling(TokenCode code) const;

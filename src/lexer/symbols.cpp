@@ -30,9 +30,9 @@ std::string_view SymbolTable::spelling(SymbolIndex i) const {
 }
 
 SymbolIndex SymbolTable::insert_symbol(TokenCode token, std::string_view spelling) {
-  if (scope_top_[scope_level_] + 1 >= kTableSize) diag_.fatal_error("symbol table full");
+  if (scope_top_[scope_level_] + 1 >= kTableSize) diag_.fatal_error(msg::kSymbolTableFull);
   if (lexemes_used_ + static_cast<int>(spelling.size()) + 1 >= kLexemesSize)
-    diag_.fatal_error("lexemes array full");
+    diag_.fatal_error(msg::kLexemesFull);
   SymbolIndex i = ++scope_top_[scope_level_];
   Symbol& s = symbols_[i];
   s = Symbol{};
@@ -51,7 +51,7 @@ SymbolIndex SymbolTable::insert_symbol(TokenCode token, std::string_view spellin
 }
 
 void SymbolTable::enter_scope() {
-  if (scope_level_ + 1 >= kScopeLevels) diag_.fatal_error("routines nested too deeply");
+  if (scope_level_ + 1 >= kScopeLevels) diag_.fatal_error(msg::kRoutinesTooDeep);
   ++scope_level_;
   scope_top_[scope_level_] = scope_top_[scope_level_ - 1];
 }
@@ -159,7 +159,30 @@ std::string_view SymbolTable::symbol_name(SymbolIndex i) {
 std::string_view SymbolTable::token_spelling(TokenCode code) const {
   for (SymbolIndex i = scope_top_[0]; i >= 1; --i)
     if (symbols_[i].token == code) return spelling(i);
-  return "ID";
+  return msg::kWordIdentifier;
+}
+
+void SymbolTable::check_defined(SymbolIndex i) const {
+  if (symbol_type(i) == 0) diag_.fatal_error(msg::kUndefinedSymbol);
+}
+
+void SymbolTable::check_value(TypeCode t) const {
+  if (is_routine(t)) diag_.fatal_error(msg::kRoutineUnexpected);
+}
+
+void SymbolTable::check_element_access(SymbolIndex i) const {
+  check_defined(i);
+  check_value(symbol_type(i));
+  if (!is_array(symbol_type(i))) diag_.fatal_error(msg::kExpectedArray);
+}
+
+void SymbolTable::check_routine(SymbolIndex i) const {
+  if (!is_routine(symbol_type(i))) diag_.fatal_error(msg::kExpectedRoutine);
+}
+
+void SymbolTable::check_function_call(SymbolIndex i) const {
+  check_routine(i);
+  if (size_class(symbol_type(i)) == CLASS_NONE) diag_.fatal_error(msg::kExpectedFunction);
 }
 
 }  // namespace ovik

@@ -72,14 +72,14 @@ TokenCode Tokenizer::next_token() {
   if (is_letter(c)) {
     line_buffer_.clear();
     while (is_letter(c) || is_digit(c)) {
-      if (static_cast<int>(line_buffer_.size()) == kMaxIdentifier) diag_.fatal_error("compiler error");
+      if (static_cast<int>(line_buffer_.size()) == kMaxIdentifier) diag_.fatal_error(msg::kIdentifierTooLong);
       line_buffer_ += static_cast<char>(c);
       c = source_.get();
     }
     source_.unget(c);
     SymbolIndex index;
     if (declaration_mode) {
-      if (symbols_.lookup_local(line_buffer_) != 0) diag_.fatal_error("symbol redefinition");
+      if (symbols_.lookup_local(line_buffer_) != 0) diag_.fatal_error(msg::kRedefinition);
       index = symbols_.lookup_declaration(line_buffer_);
     } else {
       index = symbols_.lookup_symbol(line_buffer_);
@@ -134,9 +134,7 @@ void Tokenizer::expect_token(TokenCode expected) {
 }
 
 void Tokenizer::syntax_error_expected(std::string_view expected_word) {
-  diag_.to_stderr("error: expected %s but found %s\n",
-                  {expected_word, symbols_.token_spelling(current_token)});
-  diag_.fatal_error("syntax error");
+  diag_.syntax_error(expected_word, symbols_.token_spelling(current_token));
 }
 
 }  // namespace ovik

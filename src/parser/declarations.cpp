@@ -5,14 +5,6 @@ namespace ovik {
 
 namespace {
 
-int element_size(TypeCode code) {
-  switch (size_class(code)) {
-    case CLASS_WORD: return 2;
-    case CLASS_LONG: return 4;
-    default: return 1;
-  }
-}
-
 int to_int16(int v) { return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF)); }
 
 }  // namespace
@@ -21,14 +13,14 @@ int to_int16(int v) { return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFF
 TypeCode Parser::parse_type_name() {
   TypeCode code;
   switch (tok_.current_token) {
-    case TOK_BOOLEAN: code = 0x01; break;
-    case TOK_BYTE: code = 0x03; break;
-    case TOK_CHAR: code = 0x03; break;
-    case TOK_INTEGER: code = 0x0C; break;
-    case TOK_REAL: code = 0x0D; break;
-    case TOK_SINT: code = 0x0B; break;
-    case TOK_WORD: code = 0x04; break;
-    default: tok_.syntax_error_expected("type");
+    case TOK_BOOLEAN: code = kTypeBoolean; break;
+    case TOK_BYTE: code = kTypeByte; break;
+    case TOK_CHAR: code = kTypeChar; break;
+    case TOK_INTEGER: code = kTypeInteger; break;
+    case TOK_REAL: code = kTypeReal; break;
+    case TOK_SINT: code = kTypeSint; break;
+    case TOK_WORD: code = kTypeWord; break;
+    default: tok_.syntax_error_expected(msg::kWordType);
   }
   tok_.expect_token(tok_.current_token);
   return code;
@@ -58,8 +50,9 @@ void Parser::parse_const_section() {
     SymbolIndex s = sym_.newest_symbol();
     tok_.expect_token(TOKEN_IDENT);
     tok_.expect_token(TOK_EQ);
-    sym_.set_symbol_type(s, 0x0C);
-    write("%s:\tDW %d\n", {sym_.symbol_name(s), tok_.token_value});
+    // A constant is an integer word in storage.
+    sym_.set_symbol_type(s, kTypeInteger);
+    gen_.declare_constant(sym_.symbol_name(s), tok_.token_value);
     tok_.expect_token(TOKEN_NUMBER);
     tok_.expect_token(TOK_SEMICOLON);
   }
@@ -78,13 +71,10 @@ int Parser::parse_var_section(TypeCode flags, int frame_size) {
     for (SymbolIndex s = first; s <= last && s != 0; ++s) sym_.set_symbol_type(s, flags | code);
     for (SymbolIndex s = first; s <= last && s != 0; ++s) {
       if (flags == TYPE_FRAME) {
-        frame_size = to_int16(frame_size + element_count_ * element_size(code));
-        write("%s EQU %05Xh\n", {sym_.symbol_name(s), (-frame_size) & 0xFFFF});
+        frame_size = to_int16(frame_size + element_count_ * class_bytes(size_class(code)));
+        gen_.declare_offset(sym_.symbol_name(s), -frame_size);
       } else {
-        const char* directive = size_class(code) == CLASS_WORD   ? "%s:\tDSW %d\n"
-                                : size_class(code) == CLASS_LONG ? "%s:\tDSD %d\n"
-                                                                 : "%s:\tDSB %d\n";
-        write(directive, {sym_.symbol_name(s), element_count_});
+        gen_.declare_global(sym_.symbol_name(s), code, element_count_);
       }
     }
     tok_.expect_token(TOK_SEMICOLON);

@@ -1,6 +1,7 @@
 // The recursive-descent parser of everything but expressions: program and
-// unit structure with the output frame, declarations, routines, statements
-// and assignments. It writes the output while it parses.
+// unit structure, declarations, routines, statements and assignments. It
+// keeps grammar, symbols and types, and asks the code generator for the
+// code of each construct the moment it has been read.
 #pragma once
 
 #include <string>
@@ -31,7 +32,6 @@ class Parser {
   // program.cpp
   void parse_uses_list();
   void parse_program_part();
-  void write_register_block();
   // declarations.cpp
   void parse_const_section();
   int parse_var_section(TypeCode flags, int frame_size);
@@ -51,16 +51,12 @@ class Parser {
   void parse_statement_tail();
   void parse_statement_sequence();
   TypeCode compile_expression(ExprNode* root, bool want_long = false);
-  void write_condition_test(bool long_form, long n);
   void parse_if();
   void parse_while();
   void parse_repeat();
   void parse_port_store(bool word);
   void parse_asm();
   void parse_assignment_or_call(SymbolIndex s);
-  void write_target_address(SymbolIndex s);
-
-  void write(std::string_view tmpl, std::initializer_list<FmtArg> args) { gen_.emit(tmpl, args); }
 
   Tokenizer& tok_;
   SymbolTable& sym_;
@@ -70,7 +66,6 @@ class Parser {
   ExprParser& exprs_;
   Folder& folder_;
   const FrameOptions& options_;
-  std::string include_text_;
   int element_count_ = 0;
   int statement_depth_ = 0;
 };

@@ -32,29 +32,11 @@ void Parser::parse_uses_list() {
   for (;;) {
     SymbolIndex name = sym_.newest_symbol();
     tok_.expect_token(TOKEN_IDENT);
-    format_to(include_text_, "\n#INCLUDE %s.A96\n", {sym_.symbol_name(name)});
+    gen_.add_include(sym_.symbol_name(name));
     if (tok_.current_token != TOK_COMMA) break;
     tok_.expect_token(TOK_COMMA);
   }
   tok_.expect_token(TOK_SEMICOLON);
-}
-
-void Parser::write_register_block() {
-  write("\nRSEG\n", {});
-  write("\nORG 00h\n", {});
-  write("r0:\tDSW 1\n", {});
-  write("\nORG 18h\n", {});
-  write("sp:\tDSW 1\n", {});
-  write("\nORG 20h\n", {});
-  write("bp:\tDSW 1\n", {});
-  write("bx:\tDSW 1\nbl\tEQU bx\nbh\tEQU bx+1\n", {});
-  write("ax:\tDSW 1\nal\tEQU ax\nah\tEQU ax+1\n", {});
-  write("dx:\tDSW 1\ndl\tEQU dx\ndh\tEQU dx+1\n", {});
-  write("cx:\tDSW 1\ncl\tEQU cx\nch\tEQU cx+1\n", {});
-  write("r28h\tEQU cx\n", {});
-  write("r2Ah:\tDSW 1\n", {});
-  write("r2Ch:\tDSW 1\n", {});
-  write("r2Eh:\tDSW 1\n", {});
 }
 
 // main-part = "implementation" [ "of" IDENT ] ";" const-section var-section routine-declarations "."
@@ -62,7 +44,7 @@ void Parser::write_register_block() {
 //             routine-declarations "begin" [ statement { ";" statement } ] "end" "."
 void Parser::parse_program_part() {
   if (tok_.current_token == TOK_IMPLEMENTATION) {
-    write("%s", {include_text_});
+    gen_.begin_unit();
     tok_.declaration_mode = true;
     tok_.expect_token(TOK_IMPLEMENTATION);
     if (tok_.current_token == TOK_OF) {
@@ -71,23 +53,17 @@ void Parser::parse_program_part() {
     }
     tok_.expect_token(TOK_SEMICOLON);
     parse_const_section();
-    write("\nDSEG\n", {});
+    gen_.begin_data();
     parse_var_section(0, 0);
-    write("\nCSEG\n", {});
+    gen_.begin_code();
     parse_routine_declarations();
     tok_.declaration_mode = false;
     tok_.expect_token(TOK_DOT);
     return;
   }
-  if (tok_.current_token != TOK_PROGRAM) tok_.syntax_error_expected("program");
+  if (tok_.current_token != TOK_PROGRAM) tok_.syntax_error_expected(msg::kWordProgram);
 
-  write_register_block();
-  write("\nDSEG\n", {});
-  write("\tORG %04Xh\n", {0x400});
-  write("\nCSEG %04Xh\n", {options_.rom_base});
-  if (options_.initial_sp != 0xFFFF) write("\tld sp, #%05Xh\n", {options_.initial_sp});
-  write("\tljmp _main\n", {});
-  write("%s", {include_text_});
+  gen_.begin_program(options_.rom_base, options_.initial_sp);
 
   tok_.declaration_mode = true;
   tok_.expect_token(TOK_PROGRAM);
@@ -102,18 +78,18 @@ void Parser::parse_program_part() {
   tok_.expect_token(TOK_RPAREN);
   tok_.expect_token(TOK_SEMICOLON);
   parse_const_section();
-  write("\nDSEG\n", {});
+  gen_.begin_data();
   parse_var_section(0, 0);
-  write("\nCSEG\n", {});
+  gen_.begin_code();
   parse_routine_declarations();
   tok_.declaration_mode = false;
   tok_.expect_token(TOK_BEGIN);
-  write("\n_main:\n", {});
+  gen_.enter_main();
   parse_statement_sequence();
   tok_.expect_token(TOK_END);
-  write("\tret\n", {});
+  gen_.leave_main();
   tok_.expect_token(TOK_DOT);
-  write(";;\nEND ;;_main\n", {});
+  gen_.end_program();
 }
 
 }  // namespace ovik

@@ -4,16 +4,6 @@
 
 namespace ovik {
 
-namespace {
-int result_size(TypeCode t) {
-  switch (size_class(t)) {
-    case CLASS_WORD: return 2;
-    case CLASS_LONG: return 4;
-    default: return 1;
-  }
-}
-}  // namespace
-
 void Parser::set_current_routine(SymbolIndex r) {
   gen_.current_routine = r;
   exprs_.current_routine = r;
@@ -51,7 +41,7 @@ void Parser::parse_routine_declarations() {
     SymbolIndex r = sym_.newest_symbol();
     tok_.expect_token(TOKEN_IDENT);
     sym_.set_symbol_type(r, TYPE_ROUTINE);
-    write("\n", {});
+    gen_.begin_routine();
     parse_parameter_list(r);
     TypeCode result = 0;
     if (is_function) {
@@ -65,14 +55,13 @@ void Parser::parse_routine_declarations() {
     tok_.declaration_mode = false;
     tok_.expect_token(TOK_BEGIN);
 
-    write("\n_%s:\n", {sym_.symbol_name(r)});
-    write("\tpush bp\n\tpush bx\n\tld bp, sp\n", {});
+    gen_.enter_routine(sym_.symbol_name(r));
     if (is_function) {
-      frame_size = static_cast<int16_t>(static_cast<uint16_t>((frame_size + result_size(result)) & 0xFFFF));
-      write("%s EQU %05Xh\n", {sym_.symbol_name(r), (-frame_size) & 0xFFFF});
+      frame_size = static_cast<int16_t>(static_cast<uint16_t>((frame_size + class_bytes(size_class(result))) & 0xFFFF));
+      gen_.declare_offset(sym_.symbol_name(r), -frame_size);
     }
     frame_size = static_cast<int16_t>(static_cast<uint16_t>((frame_size + 1) & 0xFFFE));
-    if (frame_size != 0) write("\tsub sp, #%03Xh\n", {frame_size & 0xFFFF});
+    gen_.reserve_frame(frame_size);
 
     const SymbolIndex outer = gen_.current_routine;
     set_current_routine(r);
@@ -80,27 +69,8 @@ void Parser::parse_routine_declarations() {
     tok_.expect_token(TOK_END);
     tok_.expect_token(TOK_SEMICOLON);
 
-    if (is_function) {
-      // The result always leaves in al/ax (dx holds the high word of a
-      // four-byte result), whatever the last statement left in temp_top.
-      gen_.temp_top = 0x24;
-      std::string_view name = sym_.symbol_name(r);
-      switch (size_class(result)) {
-        case CLASS_WORD:
-          write("\tld %s, %s[bp]\n", {gen_.word_reg_name(gen_.temp_top), name});
-          break;
-        case CLASS_LONG:
-          write("\tld %s, %s[bp]\n", {gen_.word_reg_name(gen_.temp_top), name});
-          write("\tld %s, %s+2[bp]\n", {gen_.word_reg_name(static_cast<uint16_t>(gen_.temp_top + 2)), name});
-          break;
-        default:
-          write("\tldb %s, %s[bp]\n", {gen_.byte_reg_name(gen_.temp_top), name});
-          break;
-      }
-      gen_.temp_top = 0x22;
-    }
-    write("\tld sp, bp\n", {});
-    write("\tpop bx\n\tpop bp\n\tret\n", {});
+    if (is_function) gen_.load_result(sym_.symbol_name(r), result);
+    gen_.leave_routine();
     set_current_routine(outer);
     sym_.leave_scope();
   }
@@ -126,8 +96,7 @@ SymbolIndex Parser::parse_parameter_group(SymbolIndex routine, SymbolIndex* last
 void Parser::write_parameter_equates(SymbolIndex first, SymbolIndex last, int offset) {
   const int k = last - first + 1;
   for (int j = 0; j < k; ++j)
-    write("%s EQU %05Xh\n", {sym_.symbol_name(static_cast<SymbolIndex>(first + j)),
-                             (offset + 2 * (k - 1 - j)) & 0xFFFF});
+    gen_.declare_offset(sym_.symbol_name(static_cast<SymbolIndex>(first + j)), offset + 2 * (k - 1 - j));
 }
 
 // parameter-list = [ "(" group { ";" group } ")" ]

@@ -24,17 +24,10 @@ TypeCode Parser::compile_expression(ExprNode* root, bool want_long) {
   TypeCode t = gen_.emit_expression(root);
   if (want_long && size_class(t) != CLASS_LONG) {
     gen_.widen_value(root, t);
-    t = static_cast<TypeCode>((t & ~7) | CLASS_LONG);
+    t = with_class(t, CLASS_LONG);
   }
   pool_.free_children(root);
   return t;
-}
-
-void Parser::write_condition_test(bool long_form, long n) {
-  if (long_form)
-    write("\tcmpb bl, #0\n\tjne nll%d\n\tsjmp ll%d\nnll%d:\n", {n, n, n});
-  else
-    write("\tcmpb bl, #0\n\tje ll%d\n", {n});
 }
 
 // statement-sequence = [ statement { ";" statement } ]   (empty before "end")
@@ -54,138 +47,115 @@ void Parser::parse_statement_tail() {
 // statement = assignment | call | "begin" sequence "end" | if | while | repeat
 //           | outp | outpw | "_asm" text
 void Parser::parse_statement() {
-  DepthGuard guard{statement_depth_, kMaxStatementDepth, diag_, "statements nested too deeply"};
+  DepthGuard guard{statement_depth_, kMaxStatementDepth, diag_, msg::kStatementsTooDeep};
 
   switch (tok_.current_token) {
     case TOKEN_IDENT: {
-      gen_.temp_top = 0x22;
+      gen_.begin_statement();
       SymbolIndex s = static_cast<SymbolIndex>(tok_.token_value);
-      if (sym_.symbol_type(s) == 0) {
-        diag_.to_stderr("error: %s undefined\n", {sym_.symbol_name(s)});
-        diag_.fatal_error("error: undefined symbol");
-      }
+      if (sym_.symbol_type(s) == 0) diag_.to_stderr(msg::kNameUndefined, {sym_.symbol_name(s)});
+      sym_.check_defined(s);
       tok_.expect_token(TOKEN_IDENT);
       parse_assignment_or_call(s);
-      return;
+      break;
     }
     case TOK_BEGIN:
       tok_.expect_token(TOK_BEGIN);
       parse_statement_sequence();
       tok_.expect_token(TOK_END);
-      return;
+      break;
     case TOK_IF:
       parse_if();
-      return;
+      break;
     case TOK_WHILE:
       parse_while();
-      return;
+      break;
     case TOK_REPEAT:
       parse_repeat();
-      return;
+      break;
     case TOK_OUTP:
     case TOK_OUTPW:
       parse_port_store(tok_.current_token == TOK_OUTPW);
-      return;
+      break;
     case TOK_ASM:
       parse_asm();
-      return;
+      break;
     default:
-      tok_.syntax_error_expected("statement");
+      tok_.syntax_error_expected(msg::kWordStatement);
   }
+  gen_.end_statement();
 }
 
 // if = "if" expression "then" statement [ "else" statement ]
 void Parser::parse_if() {
   RootNode root(pool_);
-  gen_.temp_top = 0x22;
-  const long l = gen_.label_counter;
-  gen_.label_counter += 2;
+  gen_.begin_statement();
+  const long l = gen_.new_labels(2);
   tok_.expect_token(TOK_IF);
   compile_expression(root.node);
   tok_.expect_token(TOK_THEN);
-  write_condition_test(tok_.current_token == TOK_BEGIN, l);
-  gen_.temp_top = static_cast<uint16_t>(gen_.temp_top - 2);
+  gen_.jump_if_false(tok_.current_token == TOK_BEGIN, l);
   parse_statement();
   if (tok_.current_token == TOK_ELSE) {
     tok_.expect_token(TOK_ELSE);
-    write("\tsjmp ll%d\n", {l + 1});
-    write("ll%d:\n", {l});
+    gen_.jump(l + 1);
+    gen_.place_label(l);
     parse_statement();
-    write("ll%d:\n", {l + 1});
+    gen_.place_label(l + 1);
   } else {
-    write("ll%d:\n", {l});
+    gen_.place_label(l);
   }
 }
 
 // while = "while" expression "do" statement
 void Parser::parse_while() {
   RootNode root(pool_);
-  const long l = gen_.label_counter;
-  gen_.label_counter += 2;
+  const long l = gen_.new_labels(2);
   tok_.expect_token(TOK_WHILE);
-  write("ll%d:\n", {l});
-  gen_.temp_top = 0x22;
+  gen_.place_label(l);
+  gen_.begin_statement();
   compile_expression(root.node);
   tok_.expect_token(TOK_DO);
-  write_condition_test(tok_.current_token == TOK_BEGIN, l + 1);
-  gen_.temp_top = static_cast<uint16_t>(gen_.temp_top - 2);
+  gen_.jump_if_false(tok_.current_token == TOK_BEGIN, l + 1);
   parse_statement();
-  write("\tsjmp ll%d\n", {l});
-  write("ll%d:\n", {l + 1});
+  gen_.jump(l);
+  gen_.place_label(l + 1);
 }
 
 // repeat = "repeat" statement { ";" statement } "until" expression
 void Parser::parse_repeat() {
   RootNode root(pool_);
-  const long l = gen_.label_counter;
-  gen_.label_counter += 2;
+  const long l = gen_.new_labels(2);
   tok_.expect_token(TOK_REPEAT);
-  write("ll%d:\n", {l});
+  gen_.place_label(l);
   const bool long_form = tok_.current_token == TOK_BEGIN;
   parse_statement();
   parse_statement_tail();
   tok_.expect_token(TOK_UNTIL);
-  gen_.temp_top = 0x22;
+  gen_.begin_statement();
   compile_expression(root.node);
-  write_condition_test(long_form, l);
-  gen_.temp_top = static_cast<uint16_t>(gen_.temp_top - 2);
+  gen_.jump_if_false(long_form, l);
 }
 
 // outp = "outp" "(" expression "," expression ")"; outpw likewise
 void Parser::parse_port_store(bool word) {
   RootNode root(pool_);
-  gen_.temp_top = 0x22;
+  gen_.begin_statement();
   tok_.expect_token(tok_.current_token);
   tok_.expect_token(TOK_LPAREN);
   gen_.narrow_to_word(compile_expression(root.node));
   tok_.expect_token(TOK_COMMA);
   gen_.narrow_to_word(compile_expression(root.node));
-  const uint16_t top = gen_.temp_top;
-  if (word)
-    write("\tst %s, [%s]\n", {gen_.word_reg_name(static_cast<uint16_t>(top - 2)),
-                              gen_.word_reg_name(static_cast<uint16_t>(top - 4))});
-  else
-    write("\tstb %s, [%s]\n", {gen_.byte_reg_name(static_cast<uint16_t>(top - 2)),
-                               gen_.word_reg_name(static_cast<uint16_t>(top - 4))});
+  gen_.store_port(word);
   tok_.expect_token(TOK_RPAREN);
-  gen_.temp_top = static_cast<uint16_t>(gen_.temp_top - 4);
 }
 
 // "_asm" and the rest of its line, copied after the separator character.
 void Parser::parse_asm() {
-  gen_.temp_top = 0x22;
+  gen_.begin_statement();
   std::string_view text = tok_.read_asm_line();
-  if (text.size() > 1) write("%s", {text.substr(1)});
+  if (text.size() > 1) gen_.copy_asm(text.substr(1));
   tok_.advance();
-}
-
-void Parser::write_target_address(SymbolIndex s) {
-  TypeCode t = sym_.symbol_type(s);
-  std::string_view name = sym_.symbol_name(s);
-  if ((t & TYPE_FRAME) || ((t & TYPE_ROUTINE) && size_class(t) != 0))
-    write("\tld bx, #%s\n\tadd bx, bp\n", {name});
-  else
-    write("\tld bx, #%s\n", {name});
 }
 
 // assignment-or-call = "[" expression "]" ":=" expression | ":=" expression
@@ -195,62 +165,37 @@ void Parser::parse_assignment_or_call(SymbolIndex s) {
   const TypeCode t = sym_.symbol_type(s);
   switch (tok_.current_token) {
     case TOK_LBRACKET: {
-      if (t & TYPE_ROUTINE) diag_.fatal_error("error: function/procedure unexpected");
+      sym_.check_value(t);
       exprs_.check_frame_access(s);
-      write_target_address(s);
-      gen_.temp_top = static_cast<uint16_t>(gen_.temp_top + 2);
+      gen_.load_target_address(s);
       tok_.expect_token(TOK_LBRACKET);
       gen_.narrow_to_word(compile_expression(root.node));
       tok_.expect_token(TOK_RBRACKET);
-      const uint16_t top = gen_.temp_top;
-      if (size_class(t) == CLASS_WORD) write("\tshl %s, #1\n", {gen_.word_reg_name(static_cast<uint16_t>(top - 2))});
-      if (size_class(t) == CLASS_LONG) write("\tshl %s, #2\n", {gen_.word_reg_name(static_cast<uint16_t>(top - 2))});
-      write("\tadd %s, %s\n", {gen_.word_reg_name(static_cast<uint16_t>(top - 4)),
-                               gen_.word_reg_name(static_cast<uint16_t>(top - 2))});
-      gen_.temp_top = static_cast<uint16_t>(gen_.temp_top - 2);
+      gen_.index_target(t);
       break;
     }
     case TOK_ASSIGN:
-      if (size_class(t) == 0) diag_.fatal_error("error: expected function");
+      if (size_class(t) == CLASS_NONE) diag_.fatal_error(msg::kExpectedFunction);
       // A function's name is its result slot only inside its own body.
-      if ((t & TYPE_ROUTINE) && s != gen_.current_routine)
-        diag_.fatal_error("error: function/procedure unexpected");
+      if (is_routine(t) && s != gen_.current_routine) diag_.fatal_error(msg::kRoutineUnexpected);
       exprs_.check_frame_access(s);
-      write_target_address(s);
-      gen_.temp_top = static_cast<uint16_t>(gen_.temp_top + 2);
+      gen_.load_target_address(s);
       break;
     case TOK_LPAREN:
-      if (!(t & TYPE_ROUTINE)) diag_.fatal_error("error: expected function/procedure");
+      sym_.check_routine(s);
       tok_.expect_token(TOK_LPAREN);
       exprs_.parse_call_arguments(s, root.node);
       gen_.emit_call_statement(s, root.node);
       return;
     default:
-      if (!(t & TYPE_ROUTINE)) diag_.fatal_error("error: expected function/procedure");
-      write("\tlcall _%s\n", {sym_.symbol_name(s)});
+      sym_.check_routine(s);
+      gen_.call_procedure(s);
       return;
   }
 
   tok_.expect_token(TOK_ASSIGN);
-  const bool long_target = size_class(t) == CLASS_LONG;
-  compile_expression(root.node, long_target);
-  switch (size_class(t)) {
-    case CLASS_WORD:
-      write("\tst ax, [bx]\n", {});
-      break;
-    case CLASS_LONG:
-      // A four-byte parameter is one word of the caller's pushes.
-      if (sym_.is_parameter(s))
-        write("\tst ax, [bx]\n", {});
-      else
-        write("\tst ax, [bx]\n\tst dx, [bx+2]\n", {});
-      gen_.temp_top = static_cast<uint16_t>(gen_.temp_top - 2);
-      break;
-    default:
-      write("\tstb al, [bx]\n", {});
-      break;
-  }
-  gen_.temp_top = static_cast<uint16_t>(gen_.temp_top - 4);
+  compile_expression(root.node, size_class(t) == CLASS_LONG);
+  gen_.store(s, t);
 }
 
 }  // namespace ovik
