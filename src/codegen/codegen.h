@@ -35,6 +35,8 @@ class CodeGen {
       : out_(out), sym_(symbols), diag_(diag), pool_(pool), optimize_(optimize) {}
 
   // --- The output frame and storage ---------------------------------------
+  // The first line of every output file.
+  void write_header();
   // A unit named by a `uses` clause; its include line goes out with the frame.
   void add_include(std::string_view unit);
   // The register block, the data origin, the code origin with the optional
@@ -69,15 +71,19 @@ class CodeGen {
   // --- Statements ----------------------------------------------------------
   // Every statement starts with the temporary stack at its target slot and
   // must leave it there; debug builds check it after each statement.
-  void begin_statement() { temps_.reset(); }
+  void begin_statement() {
+    temps_.reset();
+    empty_call_ = false;
+  }
   void end_statement();
   // `count` fresh label numbers; returns the first.
   long new_labels(int count);
   void place_label(long n);
   void jump(long n);
   // Tests the condition in the target slot and jumps to label n when it is
-  // false; the long form reaches further by an sjmp. Releases the slot.
-  void jump_if_false(bool long_form, long n);
+  // false; the long form reaches further by an sjmp. Releases the slot
+  // (both of a four-byte condition, whose low byte is tested).
+  void jump_if_false(TypeCode condition, bool long_form, long n);
   // Stores the value just computed at the port address computed before it,
   // as a byte or a word; releases both.
   void store_port(bool word);
@@ -88,8 +94,8 @@ class CodeGen {
   // Adds the scaled index just computed to the target address; releases it.
   void index_target(TypeCode element);
   // Stores the value just computed through the target address; releases
-  // both.
-  void store(SymbolIndex s, TypeCode target);
+  // both. A four-byte value stored into a narrower target gives its low part.
+  void store(SymbolIndex s, TypeCode target, TypeCode value);
   // A procedure called without an argument list.
   void call_procedure(SymbolIndex s);
   // A procedure-call statement with an argument list.
@@ -164,6 +170,9 @@ class CodeGen {
   NameRing temp_ring_;
   TempStack temps_;
   std::string includes_;
+  // An empty argument list `f()` compiles to nothing and takes no slot, so
+  // the statement that holds it leaves the stack as it may.
+  bool empty_call_ = false;
   std::string line_;
   int depth_ = 0;
 };

@@ -403,7 +403,7 @@ bool CodeGen::emit_memory_shape(uint16_t op, ExprNode* var, TypeCode lt, bool le
   int kl = size_class(lt);
   int vr = size_class(vt);
   int k = max_class(kl, vr);
-  const bool frame = vt & TYPE_FRAME;
+  const bool frame = is_frame(vt);
   if (k == CLASS_LONG) {
     // A four-byte variable added or subtracted in place; everything else
     // goes through a register.

@@ -134,7 +134,10 @@ long CodeGen::push_first_arguments(ExprNode* head) {
 
 TypeCode CodeGen::emit_call_value(SymbolIndex s, ExprNode* head) {
   TypeCode t = sym_.symbol_type(s);
-  if (head && head->op != OP_ARG) return t;  // f(): reported by the parser, compiles to nothing
+  if (head && head->op != OP_ARG) {
+    empty_call_ = true;  // f(): reported by the parser, compiles to nothing
+    return t;
+  }
   const uint16_t top = temps_.next();
   // The callee keeps only bp and bx: pending temporaries above bx are saved.
   for (uint16_t a = kAx; a < top; a = TempStack::word_above(a)) emit("\tpush %s\n", {word_temp_name(a)});

@@ -6,6 +6,8 @@ namespace ovik {
 
 // --- The output frame and storage -------------------------------------------
 
+void CodeGen::write_header() { emit(";;OVIK96 Output\n", {}); }
+
 void CodeGen::add_include(std::string_view unit) { format_to(includes_, "\n#INCLUDE %s.A96\n", {unit}); }
 
 void CodeGen::begin_program(uint16_t rom_base, uint16_t initial_sp) {
@@ -93,7 +95,7 @@ void CodeGen::leave_routine() {
 
 void CodeGen::end_statement() {
 #ifndef NDEBUG
-  if (!temps_.balanced())
+  if (!temps_.balanced() && !empty_call_)
     Diagnostics::internal_error("temporary stack unbalanced after a statement: next free slot " +
                                 std::string(word_reg_name(temps_.next())));
 #endif
@@ -109,7 +111,8 @@ void CodeGen::place_label(long n) { emit("ll%d:\n", {n}); }
 
 void CodeGen::jump(long n) { emit("\tsjmp ll%d\n", {n}); }
 
-void CodeGen::jump_if_false(bool long_form, long n) {
+void CodeGen::jump_if_false(TypeCode condition, bool long_form, long n) {
+  narrow_to_word(condition);
   if (long_form)
     emit("\tcmpb bl, #0\n\tjne nll%d\n\tsjmp ll%d\nnll%d:\n", {n, n, n});
   else
@@ -145,7 +148,8 @@ void CodeGen::index_target(TypeCode element) {
   temps_.pop();
 }
 
-void CodeGen::store(SymbolIndex s, TypeCode target) {
+void CodeGen::store(SymbolIndex s, TypeCode target, TypeCode value) {
+  if (size_class(target) != CLASS_LONG) narrow_to_word(value);
   switch (size_class(target)) {
     case CLASS_WORD:
       emit("\tst ax, [bx]\n", {});

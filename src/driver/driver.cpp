@@ -43,7 +43,7 @@ class Compilation {
     int code = kExitSuccess;
     try {
       tok_.reset_tokenizer();
-      writer_.write(";;OVIK96 Output\n");
+      gen_.write_header();
       tok_.advance();
       parser_.parse_unit_header();
     } catch (const CompileStop& stop) {

@@ -123,7 +123,7 @@ void SymbolTable::add_parameter(SymbolIndex routine, SymbolIndex parameter) {
 
 void SymbolTable::finish_parameters(SymbolIndex routine) {
   Symbol& r = symbols_[routine];
-  if (!(r.type & TYPE_ROUTINE)) return;
+  if (!is_routine(r.type)) return;
   std::vector<TypeCode> types;
   SymbolIndex p = r.param_link;
   for (int steps = 0; p != 0 && steps < kTableSize; ++steps) {
@@ -136,7 +136,7 @@ void SymbolTable::finish_parameters(SymbolIndex routine) {
 
 TypeCode SymbolTable::first_parameter_type(SymbolIndex routine) const {
   const Symbol& r = symbols_[routine];
-  if (!(r.type & TYPE_ROUTINE) || !r.has_param_list || r.param_types.empty()) return 0;
+  if (!is_routine(r.type) || !r.has_param_list || r.param_types.empty()) return 0;
   return r.param_types.front();
 }
 

@@ -92,9 +92,9 @@ void Parser::parse_if() {
   gen_.begin_statement();
   const long l = gen_.new_labels(2);
   tok_.expect_token(TOK_IF);
-  compile_expression(root.node);
+  const TypeCode condition = compile_expression(root.node);
   tok_.expect_token(TOK_THEN);
-  gen_.jump_if_false(tok_.current_token == TOK_BEGIN, l);
+  gen_.jump_if_false(condition, tok_.current_token == TOK_BEGIN, l);
   parse_statement();
   if (tok_.current_token == TOK_ELSE) {
     tok_.expect_token(TOK_ELSE);
@@ -114,9 +114,9 @@ void Parser::parse_while() {
   tok_.expect_token(TOK_WHILE);
   gen_.place_label(l);
   gen_.begin_statement();
-  compile_expression(root.node);
+  const TypeCode condition = compile_expression(root.node);
   tok_.expect_token(TOK_DO);
-  gen_.jump_if_false(tok_.current_token == TOK_BEGIN, l + 1);
+  gen_.jump_if_false(condition, tok_.current_token == TOK_BEGIN, l + 1);
   parse_statement();
   gen_.jump(l);
   gen_.place_label(l + 1);
@@ -133,8 +133,7 @@ void Parser::parse_repeat() {
   parse_statement_tail();
   tok_.expect_token(TOK_UNTIL);
   gen_.begin_statement();
-  compile_expression(root.node);
-  gen_.jump_if_false(long_form, l);
+  gen_.jump_if_false(compile_expression(root.node), long_form, l);
 }
 
 // outp = "outp" "(" expression "," expression ")"; outpw likewise
@@ -194,8 +193,8 @@ void Parser::parse_assignment_or_call(SymbolIndex s) {
   }
 
   tok_.expect_token(TOK_ASSIGN);
-  compile_expression(root.node, size_class(t) == CLASS_LONG);
-  gen_.store(s, t);
+  const TypeCode value = compile_expression(root.node, size_class(t) == CLASS_LONG);
+  gen_.store(s, t, value);
 }
 
 }  // namespace ovik
