@@ -186,15 +186,19 @@ class Generator {
     return e;
   }
 
+  // A call of one of the functions above, when there is one; it takes one
+  // of the calls left to the statement.
+  ExprP function_call(int cls) {
+    const std::vector<int> fs = callable_functions(cls);
+    if (fs.empty()) return nullptr;
+    --calls_left_;
+    return call_expr(fs[static_cast<std::size_t>(rng_.below(static_cast<int>(fs.size())))]);
+  }
+
   ExprP atom_word() {
     const int r = rng_.below(100);
-    if (r < 15 && calls_left_ > 0) {
-      const std::vector<int> fs = callable_functions(4);
-      if (!fs.empty()) {
-        --calls_left_;
-        return call_expr(fs[static_cast<std::size_t>(rng_.below(static_cast<int>(fs.size())))]);
-      }
-    }
+    if (r < 15 && calls_left_ > 0)
+      if (ExprP c = function_call(4)) return c;
     if (r < 25) return unary(Expr::Kind::Ord, atom_byte());
     if (r < 50) return num(literal());
     ExprP v = pick_var(rng_.chance(60) ? Ty::Word : Ty::Int);
@@ -203,13 +207,8 @@ class Generator {
 
   ExprP atom_byte() {
     const int r = rng_.below(100);
-    if (r < 8 && calls_left_ > 0) {
-      const std::vector<int> fs = callable_functions(3);
-      if (!fs.empty()) {
-        --calls_left_;
-        return call_expr(fs[static_cast<std::size_t>(rng_.below(static_cast<int>(fs.size())))]);
-      }
-    }
+    if (r < 8 && calls_left_ > 0)
+      if (ExprP c = function_call(3)) return c;
     if (r < 16) {
       ExprP v = pick_var(rng_.chance(50) ? Ty::Word : Ty::Int);
       if (v) return unary(Expr::Kind::Chr, std::move(v));
@@ -330,13 +329,8 @@ class Generator {
   }
 
   ExprP real_atom() {
-    if (calls_left_ > 0 && rng_.chance(12)) {
-      const std::vector<int> fs = callable_functions(5);
-      if (!fs.empty()) {
-        --calls_left_;
-        return call_expr(fs[static_cast<std::size_t>(rng_.below(static_cast<int>(fs.size())))]);
-      }
-    }
+    if (calls_left_ > 0 && rng_.chance(12))
+      if (ExprP c = function_call(5)) return c;
     return rng_.chance(60) ? real_var() : narrow_operand();
   }
 
