@@ -1,3 +1,4 @@
+// The rules cited by number are the generator's, listed in generator.h.
 #include "program.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The rules cited by number are the generator's, listed in generator.h.
 #include "reference.h"
 
 #include <algorithm>
