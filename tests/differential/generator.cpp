@@ -249,7 +249,7 @@ class Generator {
       ExprP w = gen_word(depth - 1);
       ExprP b = atom_byte();
       if (b->kind == Expr::Kind::Num) b = num(b->value + 256);  // stays a word
-      // Rule 16: not `and` (a multiplying operator): see the list above.
+      // Rule 16: not `and` (a multiplying operator): see generator.h.
       static const Op mix[] = {Op::Add, Op::Sub, Op::Or, Op::Xor};
       const Op op = mix[rng_.below(4)];
       return rng_.chance(50) ? binary(op, std::move(w), std::move(b)) : binary(op, std::move(b), std::move(w));
