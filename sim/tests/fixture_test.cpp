@@ -11,26 +11,23 @@
 // name the files as the arguments do.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "sim.h"
+#include "support/files.h"
+#include "support/simulator.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-auto read_or_empty(const fs::path& p) -> std::string {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using ovik::testing_support::case_names;
+using ovik::testing_support::read_or_empty;
+using ovik::testing_support::run_simulator;
+using ovik::testing_support::test_name;
+using ovik::testing_support::ToolRun;
 
 auto lines_of(const std::string& text) -> std::vector<std::string> {
   std::vector<std::string> out;
@@ -43,27 +40,6 @@ auto lines_of(const std::string& text) -> std::vector<std::string> {
   return out;
 }
 
-auto fixture_names() -> std::vector<std::string> {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(OVIK_SIM_FIXTURES)) {
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// Restores the current folder when the test ends, whatever happens.
-class InFolder {
- public:
-  explicit InFolder(const fs::path& dir) : saved_(fs::current_path()) { fs::current_path(dir); }
-  ~InFolder() { fs::current_path(saved_); }
-  InFolder(const InFolder&) = delete;
-  auto operator=(const InFolder&) -> InFolder& = delete;
-
- private:
-  fs::path saved_;
-};
-
 class Fixture : public testing::TestWithParam<std::string> {};
 
 TEST_P(Fixture, MatchesExactly) {
@@ -73,25 +49,13 @@ TEST_P(Fixture, MatchesExactly) {
   std::string exit_text = read_or_empty(dir / "exit");
   int expected_exit = exit_text.empty() ? 0 : std::stoi(exit_text);
 
-  std::ostringstream out;
-  std::ostringstream err;
-  int code = 0;
-  {
-    InFolder here(dir);
-    code = ovik96::sim::run_cli(args, out, err);
-  }
-  EXPECT_EQ(out.str(), read_or_empty(dir / "stdout"));
-  EXPECT_EQ(err.str(), read_or_empty(dir / "stderr"));
-  EXPECT_EQ(code, expected_exit);
+  const ToolRun run = run_simulator(args, dir);
+  EXPECT_EQ(run.out, read_or_empty(dir / "stdout"));
+  EXPECT_EQ(run.err, read_or_empty(dir / "stderr"));
+  EXPECT_EQ(run.code, expected_exit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sim, Fixture, testing::ValuesIn(fixture_names()),
-                         [](const testing::TestParamInfo<std::string>& p) {
-                           std::string name = p.param;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Sim, Fixture, testing::ValuesIn(case_names(OVIK_SIM_FIXTURES)),
+                         [](const testing::TestParamInfo<std::string>& p) { return test_name(p.param); });
 
 }  // namespace

@@ -3,27 +3,25 @@
 // compares what the simulator prints (port lines, dumps) with the case's
 // expect file exactly. The layout of a case folder is told in README.md.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "driver/driver.h"
 #include "sim.h"
+#include "support/compiler.h"
 #include "support/files.h"
+#include "support/simulator.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using ovik::testing_support::read_file;
-using ovik::testing_support::write_file;
+using namespace ovik::testing_support;
 
 // Blank-separated words of a small control file (args, options, source).
 std::vector<std::string> words_of(const fs::path& p) {
@@ -41,45 +39,11 @@ fs::path cases_dir() {
   return over && *over ? fs::path(over) : fs::path(OVIK_E2E_CASES_DIR);
 }
 
-std::vector<std::string> case_names() {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(cases_dir(), ec))
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// Restores the working folder however the test body is left.
-class InFolder {
- public:
-  explicit InFolder(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
-  ~InFolder() { fs::current_path(old_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  fs::path old_;
-};
-
-struct Compiled {
-  int code = 0;
-  std::string out, err;
-};
-
-// One run of the compiler's command line; file names are relative to the
-// working folder, since an argument beginning with '/' is an option.
-Compiled compile(std::vector<std::string> options, const std::string& in, const std::string& out) {
-  std::vector<std::string> args{"ovik96"};
-  args.insert(args.end(), options.begin(), options.end());
+// One run of the compiler's command line in the working folder.
+ToolRun compile(std::vector<std::string> args, const std::string& in, const std::string& out) {
   args.push_back(in);
   args.push_back(out);
-  Compiled c;
-  std::ostringstream o, e;
-  c.code = ovik::run_command_line(args, o, e);
-  c.out = o.str();
-  c.err = e.str();
-  return c;
+  return run_compiler(args);
 }
 
 struct Param {
@@ -91,7 +55,7 @@ void PrintTo(const Param& p, std::ostream* os) { *os << p.name << (p.optimize ? 
 
 std::vector<Param> params() {
   std::vector<Param> all;
-  for (const std::string& n : case_names()) {
+  for (const std::string& n : case_names(cases_dir())) {
     all.push_back({n, false});
     all.push_back({n, true});
   }
@@ -104,10 +68,7 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EndToEnd);
 TEST_P(EndToEnd, SimulatorPrintsExpected) {
   const Param& p = GetParam();
   const fs::path dir = cases_dir() / p.name;
-  const fs::path work = fs::temp_directory_path() / ("ovik96-e2e-" + std::to_string(getpid())) /
-                        (p.name + (p.optimize ? "-O" : "-plain"));
-  fs::remove_all(work);
-  fs::create_directories(work);
+  const fs::path work = scratch_folder("e2e", p.name + (p.optimize ? "-O" : "-plain"));
 
   // The program is program.pas, or the repository file named in `source`;
   // every other .pas file of the folder is a unit.
@@ -136,19 +97,17 @@ TEST_P(EndToEnd, SimulatorPrintsExpected) {
 
   std::vector<std::string> sim_args = words_of(dir / "args");
   sim_args.push_back("program.asm");
-  std::ostringstream sim_out, sim_err;
-  int sim_code = -1;
   {
     InFolder in(work);
     for (const std::string& u : units) {
       const std::string a96 = fs::path(u).stem().string() + ".A96";
-      Compiled c = compile(unit_options, u, a96);
+      ToolRun c = compile(unit_options, u, a96);
       ASSERT_EQ(c.code, ovik::kExitSuccess) << "unit " << u << ":\n" << c.out << c.err;
     }
-    Compiled c = compile(options, "program.pas", "program.asm");
+    ToolRun c = compile(options, "program.pas", "program.asm");
     ASSERT_EQ(c.code, ovik::kExitSuccess) << "program.pas:\n" << c.out << c.err;
-    sim_code = ovik96::sim::run_cli(sim_args, sim_out, sim_err);
   }
+  const ToolRun sim = run_simulator(sim_args, work);
 
   int expected_code = ovik96::sim::kExitOk;
   if (read_file(dir / "exit", &text)) expected_code = std::stoi(text);
@@ -157,17 +116,14 @@ TEST_P(EndToEnd, SimulatorPrintsExpected) {
     ASSERT_TRUE(read_file(dir / "expect", &expected)) << "no expect file in " << dir;
   }
 
-  EXPECT_EQ(sim_code, expected_code) << sim_err.str();
-  EXPECT_EQ(sim_out.str(), expected) << "simulator stderr:\n" << sim_err.str() << "assembler text kept in " << work;
+  EXPECT_EQ(sim.code, expected_code) << sim.err;
+  EXPECT_EQ(sim.out, expected) << "simulator stderr:\n" << sim.err << "assembler text kept in " << work;
   if (!HasFailure()) fs::remove_all(work);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(params()),
                          [](const testing::TestParamInfo<Param>& param_info) {
-                           std::string name;
-                           for (char c : param_info.param.name)
-                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name + (param_info.param.optimize ? "_O" : "_plain");
+                           return test_name(param_info.param.name) + (param_info.param.optimize ? "_O" : "_plain");
                          });
 
 }  // namespace

@@ -8,37 +8,18 @@
 #include <istream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <streambuf>
 #include <string>
 
 #include "driver/driver.h"
+#include "support/compiler.h"
 
 namespace ovik::robust {
 
-struct Result {
-  int code = -1;
-  bool threw = false;
-  std::string asm_text;  // the output file
-  std::string out;       // standard output
-  std::string err;       // standard error
-};
+using Result = testing_support::Compilation;
 
 inline Result compile(const std::string& source, bool optimize = false) {
-  Result r;
-  std::istringstream in(source);
-  std::ostringstream asm_out, out, err;
-  Options options;
-  options.optimize = optimize;
-  try {
-    r.code = compile_file(in, asm_out, options, out, err);
-  } catch (...) {
-    r.threw = true;
-  }
-  r.asm_text = asm_out.str();
-  r.out = out.str();
-  r.err = err.str();
-  return r;
+  return testing_support::compile_source(source, optimize);
 }
 
 // The last line of a text, without its line end.

@@ -1,0 +1,94 @@
+// The generator of the differential test's random programs: the same seed
+// and profile give the same program on every platform.
+//
+// The generator stays inside the part of the language whose compiled code
+// computes what the source says; docs/choices.md ("Known behaviours kept as
+// documented") lists the traditional code shapes that do not. Its rules, and
+// why each one is there:
+//  1. `*`, `div` and `mod` appear only as the whole right side `x := a op b`
+//     with a and b variables or numbers: anywhere else the word product or
+//     quotient is formed in bx, dx or r2Ah, whose long pair is not at a
+//     multiple of 4.
+//  2. No byte `mod`: its remainder is copied down with a word load between
+//     byte names.
+//  3. A signed `div`/`mod` with a negative dividend is refused by the
+//     reference at run time: the word divide forms its 32-bit dividend with
+//     a zero high word. Division by zero is refused the same way.
+//  4. `<`, `<=`, `>`, `>=` on signed operands are refused at run time when
+//     the difference of the two values does not fit in 16 bits: the code
+//     takes the sign of the difference.
+//  5. Shifts only by numbers 0..15 (under -O a count from memory is not a
+//     valid instruction), and the shifted operand is a variable (folding
+//     shifts `shr` arithmetically, the code logically).
+//  6. No `sint`, and `real` only in the four-byte profiles; a byte reaches a word only through `ord(...)`
+//     or as the operand of an operator next to a word (zero-extended, right
+//     for unsigned bytes). A word variable is never assigned a byte-typed
+//     value: its high byte would be undefined.
+//  7. Call arguments have exactly their parameter's type: only the first
+//     argument is checked and widened.
+//  8. Procedure call statements take no subtraction in an argument: under -O
+//     a subtracted constant is dropped there.
+//  9. An expression needs at most four temporaries (its right-nesting
+//     depth), so nothing lands above r2Eh.
+// 10. Routines are not nested (an inner routine cannot reach the outer
+//     frame); their frame variables are words only (a word after a byte
+//     would sit at an odd address); functions write no global variable, so
+//     the order of evaluation around a call cannot matter.
+// 11. Names declared with `const` are not used: they are integer-typed words
+//     in ROM, a use reads the word, and nothing about them is arithmetic.
+// 12. Then-parts, else-parts and loop bodies are one short assignment or a
+//     begin..end block, and a repeat body starts with a block, so every
+//     conditional jump reaches. Loops are bounded by counters of their own
+//     that no other statement reads or writes.
+// 13. Every variable is written before it is read (RAM holds anything at
+//     reset), and no relation compares two constant expressions (folding).
+// 14. No number is an operand of a byte operator or relation (a number next
+//     to a byte is a byte constant, and under -O the immediate and memory
+//     shapes apply byte operands with word instructions), and bytes are
+//     not shifted (the byte shift is done on the whole word register).
+// 15. Every function has parameters: a bare function name in an expression
+//     is refused with "function/procedure unexpected".
+// 16. A byte meets a word only through an adding operator: in a chain of
+//     multiplying operators (`x and b and y`) the inner node's operands are
+//     not widened.
+// 17. Byte `div` operands above 127, and word `div`/`mod` by a divisor above
+//     32767 or with a quotient above 32767, are refused at run time: both
+//     are done with the signed divide instructions.
+// 18. An ordering relation whose result depends on signedness is refused at
+//     run time when the operand types and the direct operands disagree: the
+//     code is signed when a direct operand is a signed variable or call, or
+//     a byte widened to a word, and unsigned for any other operator result.
+// 19. Four-byte (`real`) operands take only `+`, `-`, `*`, `/`, negation and
+//     the relations: `div`, `mod`, `and`, `shl` and `shr` on a four-byte
+//     operand stop the compilation, and `not`, or `or`/`xor` with a
+//     four-byte left operand, are reported. So `or` and `xor` appear only
+//     as `narrow or real`, and the other multiplying operators only on
+//     `(a / b)` with a narrower `b` (the parser types that quotient by its
+//     divisor; the code works on four bytes), always in parentheses.
+// 20. Two -O rewrites that hold for words only are refused at run time: a
+//     four-byte `div`/`mod` of a negative value by a number that is a power
+//     of two (made a logical shift or an `and`), and `x - -y` with a
+//     four-byte x and a narrower y (made `x + y`, though `-y` is the
+//     zero-extended word). See the known faults at the end.
+#pragma once
+
+#include <cstdint>
+
+#include "program.h"
+
+namespace ovik::differential {
+
+struct Profile {
+  const char* name;
+  uint64_t first_seed;
+  int programs;
+  int max_depth;       // statement nesting
+  int control_percent; // statements that are if/while/repeat
+  int routines;        // at most this many functions and as many procedures
+  int expr_depth;
+  bool reals = false;  // four-byte variables and operators, `/`
+};
+
+Program generate(uint64_t seed, const Profile& prof);
+
+}  // namespace ovik::differential
