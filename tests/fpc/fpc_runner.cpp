@@ -121,7 +121,7 @@ std::size_t find_word(const std::string& s, const std::string& word, std::size_t
 // numbers elements from 0 whatever n is), and the prelude is included right
 // after the `;` that ends the program heading.
 std::string fpc_source(const std::string& source) {
-  static const std::regex array_bound(R"(array(\s*)\[(\s*)[A-Za-z0-9_]+(\s*)\.\.)");
+  static const std::regex array_bound(R"((array\s*\[\s*)[A-Za-z0-9_]+(\s*\.\.))");
   std::string out;
   bool in_heading = false, included = false;
   for (const std::string& line : lines_of(source)) {
@@ -137,7 +137,13 @@ std::string fpc_source(const std::string& source) {
     }
     std::string replaced;
     for (char c : code) replaced += c == '/' ? std::string(" div ") : std::string(1, c);
-    code = std::regex_replace(replaced, array_bound, "array$1[${2}0$3..");
+    code.clear();
+    std::smatch m;
+    while (std::regex_search(replaced, m, array_bound)) {
+      code += m.prefix().str() + m[1].str() + "0" + m[2].str();
+      replaced = m.suffix().str();
+    }
+    code += replaced;
     if (!included) {
       std::size_t from = 0;
       if (!in_heading) {
@@ -353,7 +359,16 @@ int show(const std::string& name) {
     same = same && !differs;
     std::cout << (differs ? "* " : "  ") << pad(cell(0, r)) << " | " << pad(cell(1, r)) << " | " << cell(2, r) << "\n";
   }
-  std::cout << (same && o.native.compiled ? "traces equal\n" : "traces differ\n");
+  const char* labels[2] = {"without -O", "with -O"};
+  const Compiled* sides[2] = {&o.plain, &o.optimized};
+  for (int i = 0; i < 2; ++i) {
+    const std::string d = first_difference(o.native.trace, sides[i]->trace);
+    const bool ran = sides[i]->compile_code == ovik::kExitSuccess && sides[i]->sim_code == ovik96::sim::kExitOk;
+    same = same && ran;
+    if (!d.empty()) std::cout << "first difference " << labels[i] << ": " << d << "\n";
+  }
+  same = same && o.native.compiled && o.native.code == 0;
+  std::cout << (same ? "traces equal\n" : "traces differ\n");
   return same ? 0 : 1;
 }
 
