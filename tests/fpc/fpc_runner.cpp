@@ -170,7 +170,12 @@ int shell(const std::string& command) {
   return WEXITSTATUS(status);
 }
 
-std::string shell_quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string shell_quoted(const fs::path& p) {
+  std::string q(1, '\'');
+  q += p.string();
+  q += '\'';
+  return q;
+}
 
 struct Native {
   bool compiled = false;
@@ -235,7 +240,10 @@ Compiled run_ovik(const fs::path& work, const std::vector<long>& inputs, bool op
   std::vector<std::string> sim_args{"--port", kPortWindow, "--steps", kSteps};
   if (!inputs.empty()) {
     std::string list;
-    for (long v : inputs) list += (list.empty() ? "" : ",") + std::to_string(v);
+    for (long v : inputs) {
+      if (!list.empty()) list += ',';
+      list += std::to_string(v);
+    }
     sim_args.push_back("--in");
     sim_args.push_back(list);
   }
