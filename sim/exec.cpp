@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <type_traits>
 
 #include "machine.h"
+#include "text.h"
 
 namespace ovik96::sim {
 namespace {
@@ -20,12 +20,6 @@ template <int B>
 inline constexpr std::uint32_t kMask = B == 1 ? 0xFFu : B == 2 ? 0xFFFFu : 0xFFFFFFFFu;
 template <int B>
 inline constexpr std::uint32_t kSign = 1u << (8 * B - 1);
-
-auto hex(std::uint32_t value, int digits) -> std::string {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*X", digits, value);
-  return buf;
-}
 
 auto width_name(int bytes) -> const char* { return bytes == 1 ? "byte" : bytes == 2 ? "word" : "long"; }
 

@@ -5,7 +5,6 @@
 // counters of RSEG, DSEG and CSEG, and sizes each instruction. Pass 2 evaluates
 // the operands, checks them against the chip's rules and picks the handler.
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,12 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr int kMaxIncludeDepth = 32;
 constexpr int kMaxEquDepth = 256;
-
-auto hex(std::uint32_t value, int digits) -> std::string {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*X", digits, value);
-  return buf;
-}
 
 auto fits(std::int64_t v, Width w) -> bool {
   switch (w) {

@@ -1,7 +1,6 @@
 // Program and Simulation: one loaded program, one run of it, and the final
 // values a run leaves behind.
 #include <algorithm>
-#include <cstdio>
 #include <ostream>
 
 #include "machine.h"
@@ -9,12 +8,6 @@
 
 namespace ovik96::sim {
 namespace {
-
-auto hex(std::uint32_t value, int digits) -> std::string {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*X", digits, value);
-  return buf;
-}
 
 }  // namespace
 
