@@ -71,7 +71,7 @@ struct Src {
 
 class Loader {
  public:
-  Loader() : data_(std::make_shared<ProgramData>()) {
+  explicit Loader(LoadOptions options) : data_(std::make_shared<ProgramData>()), options_(options) {
     data_->image.assign(0x10000, 0);
     data_->index_of.assign(0x10000, -1);
   }
@@ -302,11 +302,16 @@ class Loader {
       define_equ(line, pl.equ_name, pl.operands[0].value);
       return false;
     }
-    // Word storage starts at an even address, long storage at a multiple of 4;
-    // a label on the same line names the aligned address.
-    std::uint32_t align = key == "dsw" || key == "dw" ? 2 : key == "dsd" ? 4 : 1;
+    // Everything goes where the location counter is, as an assembler that aligns
+    // nothing places it: a DSW after a DSB 1 starts at an odd address, and word
+    // accesses to it are then the faults they would be on the chip. Only with
+    // align_storage does word storage move to an even address (long storage to
+    // a multiple of 4), the label on the line naming the aligned address.
     std::uint32_t& counter = counters_[seg_index()];
-    counter = (counter + align - 1) & ~(align - 1);
+    if (options_.align_storage) {
+      std::uint32_t align = key == "dsw" || key == "dw" ? 2 : key == "dsd" ? 4 : 1;
+      counter = (counter + align - 1) & ~(align - 1);
+    }
     if (!pl.label.empty()) define_label(line, pl.label);
     if (key.empty()) return false;
 
@@ -756,6 +761,7 @@ class Loader {
   }
 
   std::shared_ptr<ProgramData> data_;
+  LoadOptions options_;
   std::unordered_map<std::string, Sym> syms_;
   std::vector<Pending> pending_;
   Segment seg_ = Segment::Code;
@@ -765,18 +771,18 @@ class Loader {
 
 }  // namespace
 
-auto load_text(std::string_view text, const std::string& name) -> Program {
-  Loader loader;
+auto load_text(std::string_view text, const std::string& name, LoadOptions options) -> Program {
+  Loader loader(options);
   return loader.load(name, fs::path(name), std::string(text));
 }
 
-auto load_file(const std::string& path) -> Program {
+auto load_file(const std::string& path, LoadOptions options) -> Program {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) throw LoadError(path + ": error: cannot open file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw LoadError(path + ": error: cannot open file");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  Loader loader;
+  Loader loader(options);
   return loader.load(path, fs::path(path), text);
 }
 

@@ -55,12 +55,22 @@ class Program {
   std::shared_ptr<const ProgramData> data_;
 };
 
+// How the text is laid out. By default everything goes exactly where the
+// location counter is, as an assembler that aligns nothing places it.
+struct LoadOptions {
+  // Start DSW/DW storage at the next even address and DSD storage at the next
+  // multiple of 4, as an assembler that aligns word storage does. For harnesses
+  // that check what compiled code computes apart from where it is placed; the
+  // command line has no such option.
+  bool align_storage = false;
+};
+
 // Reads `path` and the files it includes. Throws LoadError.
-auto load_file(const std::string& path) -> Program;
+auto load_file(const std::string& path, LoadOptions options = {}) -> Program;
 
 // Loads assembler text held in memory. `name` is used in messages, and #INCLUDE
 // files are looked up in the folder of `name` (the current folder if it has none).
-auto load_text(std::string_view text, const std::string& name) -> Program;
+auto load_text(std::string_view text, const std::string& name, LoadOptions options = {}) -> Program;
 
 // Addresses first..last (inclusive) are a memory-mapped port window.
 struct PortWindow {

@@ -372,14 +372,24 @@ TEST(Names, MatchWithoutRegardToCase) {
   EXPECT_EQ(run.word("buf"), 5u);
 }
 
-TEST(Layout, WordStorageIsAlignedAndSegmentsKeepTheirCounters) {
-  Program p = load_text(program_text("sjmp past\nk: DW 7\nDSEG\nb1: DSB 1\nw1: DSW 1\nd1: DSD 1\nCSEG\npast: nop"),
+TEST(Layout, StorageGoesWhereTheCounterIsAndSegmentsKeepTheirCounters) {
+  Program p = load_text(program_text("nop\nk: DW 7\nDSEG\nb1: DSB 1\nw1: DSW 1\nd1: DSD 1\nCSEG\npast: nop"),
                         "t.asm");
-  // buf (DSW 4) ends at 0408h; b1 takes 0408h, w1 the next even address, d1 the next multiple of 4.
+  // buf (DSW 4) ends at 0408h; b1 takes 0408h, w1 the next two bytes, d1 the four after them.
+  EXPECT_EQ(p.address_of("b1"), 0x0408);
+  EXPECT_EQ(p.address_of("w1"), 0x0409);
+  EXPECT_EQ(p.address_of("d1"), 0x040B);
+  // nop at 2080h is 1 byte; the word constant follows at 2081h; code continues at 2083h.
+  EXPECT_EQ(p.address_of("k"), 0x2081);
+  EXPECT_EQ(p.address_of("past"), 0x2083);
+}
+
+TEST(Layout, AligningAssemblerPlacementOnRequest) {
+  Program p = load_text(program_text("nop\nk: DW 7\nDSEG\nb1: DSB 1\nw1: DSW 1\nd1: DSD 1\nCSEG\npast: nop"),
+                        "t.asm", {.align_storage = true});
   EXPECT_EQ(p.address_of("b1"), 0x0408);
   EXPECT_EQ(p.address_of("w1"), 0x040A);
   EXPECT_EQ(p.address_of("d1"), 0x040C);
-  // sjmp at 2080h is 2 bytes; the word constant follows at 2082h; code continues at 2084h.
   EXPECT_EQ(p.address_of("k"), 0x2082);
   EXPECT_EQ(p.address_of("past"), 0x2084);
 }

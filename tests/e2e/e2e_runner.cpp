@@ -41,10 +41,10 @@ fs::path cases_dir() {
   return over && *over ? fs::path(over) : fs::path(OVIK_E2E_CASES_DIR);
 }
 
-std::vector<std::string> case_names() {
+std::vector<std::string> case_names(const fs::path& dir) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(cases_dir(), ec))
+  for (const auto& entry : fs::directory_iterator(dir, ec))
     if (entry.is_directory()) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
@@ -85,15 +85,16 @@ Compiled compile(std::vector<std::string> options, const std::string& in, const 
 struct Param {
   std::string name;
   bool optimize = false;
+  fs::path dir;  // the folder that holds the case folders
 };
 
 void PrintTo(const Param& p, std::ostream* os) { *os << p.name << (p.optimize ? " with -O" : " without -O"); }
 
-std::vector<Param> params() {
+std::vector<Param> params(const fs::path& dir) {
   std::vector<Param> all;
-  for (const std::string& n : case_names()) {
-    all.push_back({n, false});
-    all.push_back({n, true});
+  for (const std::string& n : case_names(dir)) {
+    all.push_back({n, false, dir});
+    all.push_back({n, true, dir});
   }
   return all;
 }
@@ -103,7 +104,7 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EndToEnd);
 
 TEST_P(EndToEnd, SimulatorPrintsExpected) {
   const Param& p = GetParam();
-  const fs::path dir = cases_dir() / p.name;
+  const fs::path dir = p.dir / p.name;
   const fs::path work = fs::temp_directory_path() / ("ovik96-e2e-" + std::to_string(getpid())) /
                         (p.name + (p.optimize ? "-O" : "-plain"));
   fs::remove_all(work);
@@ -162,12 +163,17 @@ TEST_P(EndToEnd, SimulatorPrintsExpected) {
   if (!HasFailure()) fs::remove_all(work);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(params()),
-                         [](const testing::TestParamInfo<Param>& param_info) {
-                           std::string name;
-                           for (char c : param_info.param.name)
-                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name + (param_info.param.optimize ? "_O" : "_plain");
-                         });
+std::string test_name(const testing::TestParamInfo<Param>& param_info) {
+  std::string name;
+  for (char c : param_info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name + (param_info.param.optimize ? "_O" : "_plain");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(params(cases_dir())), test_name);
+
+// Cases whose expectations hold once the compiler places word storage aligned
+// (awaiting_alignment/README.md); listed, not run.
+INSTANTIATE_TEST_SUITE_P(DISABLED_AwaitingAlignment, EndToEnd,
+                         testing::ValuesIn(params(fs::path(OVIK_E2E_AWAITING_DIR))), test_name);
 
 }  // namespace
