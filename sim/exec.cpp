@@ -315,6 +315,9 @@ auto shift_op(Machine& m, const Inst& in) -> std::int32_t {
   std::uint64_t r = 0;
   bool carry = false;
   bool overflow = false;
+  // Right shifts: ST says whether a 1 went into C and out again, that is,
+  // whether any bit shifted out before the last one was a 1.
+  std::uint64_t before_last = n > 1 ? (std::uint64_t{1} << (n - 1)) - 1 : 0;
   if constexpr (Op == ShiftOp::Shl) {
     std::uint64_t wide = v << n;
     r = wide & kMask<B>;
@@ -329,10 +332,12 @@ auto shift_op(Machine& m, const Inst& in) -> std::int32_t {
   } else if constexpr (Op == ShiftOp::Shr) {
     r = v >> n;
     carry = n != 0 && ((v >> (n - 1)) & 1) != 0;
+    m.st = (v & before_last) != 0;
   } else {
     std::int64_t sv = sext<B>(static_cast<std::uint32_t>(v));
     r = static_cast<std::uint64_t>(sv >> n) & kMask<B>;
     carry = n != 0 && ((static_cast<std::uint64_t>(sv >> (n - 1))) & 1) != 0;
+    m.st = (static_cast<std::uint64_t>(sv) & before_last) != 0;
   }
   m.c = carry;
   m.v = overflow;
@@ -384,6 +389,44 @@ auto pop_op(Machine& m, const Inst& in) -> std::int32_t {
   return in.next;
 }
 
+// NORML: shifts the long left until its top bit is 1, at most 31 times; the
+// count goes to the byte register. Z and N from the result, C cleared.
+auto norml_op(Machine& m, const Inst& in) -> std::int32_t {
+  std::uint32_t v = rd<4>(m, in.d);
+  std::uint32_t n = v == 0 ? 31 : static_cast<std::uint32_t>(std::countl_zero(v));
+  std::uint32_t r = v << n;
+  wr<4>(m, in.d, r);
+  wr<1>(m, in.a, n);
+  m.z = r == 0;
+  m.n = (r & 0x80000000u) != 0;
+  m.c = false;
+  return in.next;
+}
+
+auto index_at(const Machine& m, std::uint32_t address, const char* what) -> std::int32_t {
+  std::int32_t index = m.program->index_of[address & 0xFFFF];
+  if (index < 0) throw Fault{std::string(what) + " " + hex(address, 4) + "h, which is not the start of an instruction"};
+  return index;
+}
+
+// The PSW as PUSHF stores it: the flags in the high byte (Z N V VT C - I ST
+// from bit 15 down), INT_MASK in the low byte.
+auto psw_word(const Machine& m) -> std::uint32_t {
+  return (m.z ? 0x8000u : 0) | (m.n ? 0x4000u : 0) | (m.v ? 0x2000u : 0) | (m.vt ? 0x1000u : 0) |
+         (m.c ? 0x0800u : 0) | (m.i ? 0x0200u : 0) | (m.st ? 0x0100u : 0) | m.mem[kIntMaskAddress];
+}
+
+void set_psw(Machine& m, std::uint32_t w) {
+  m.z = (w & 0x8000u) != 0;
+  m.n = (w & 0x4000u) != 0;
+  m.v = (w & 0x2000u) != 0;
+  m.vt = (w & 0x1000u) != 0;
+  m.c = (w & 0x0800u) != 0;
+  m.i = (w & 0x0200u) != 0;
+  m.st = (w & 0x0100u) != 0;
+  m.mem[kIntMaskAddress] = static_cast<std::uint8_t>(w);
+}
+
 template <BranchOp Op>
 auto branch_op(Machine& m, const Inst& in) -> std::int32_t {
   if constexpr (Op == BranchOp::Ljmp || Op == BranchOp::Sjmp) {
@@ -392,15 +435,25 @@ auto branch_op(Machine& m, const Inst& in) -> std::int32_t {
     push_word(m, in.a);
     ++m.depth;
     return in.target;
+  } else if constexpr (Op == BranchOp::Trap) {
+    std::uint32_t to = load<2>(m, kTrapVector);
+    std::int32_t index = index_at(m, to, "TRAP through the vector at 2010h to");
+    push_word(m, in.a);
+    ++m.depth;
+    return index;
+  } else if constexpr (Op == BranchOp::Br) {
+    return index_at(m, rd<2>(m, in.a), "BR to");
   } else if constexpr (Op == BranchOp::Ret) {
     if (m.depth == 0) return kHalt;
     std::uint32_t sp = rd<2>(m, kSpAddress);
     std::uint32_t to = load<2>(m, sp);
     wr<2>(m, kSpAddress, (sp + 2) & 0xFFFF);
     --m.depth;
-    std::int32_t index = m.program->index_of[to];
-    if (index < 0) throw Fault{"RET to " + hex(to, 4) + "h, which is not the start of an instruction"};
-    return index;
+    return index_at(m, to, "RET to");
+  } else if constexpr (Op == BranchOp::Jbc) {
+    return (rd<1>(m, in.d) & in.a) == 0 ? in.target : in.next;
+  } else if constexpr (Op == BranchOp::Jbs) {
+    return (rd<1>(m, in.d) & in.a) != 0 ? in.target : in.next;
   } else if constexpr (Op == BranchOp::Djnz) {
     std::uint32_t b = (rd<1>(m, in.d) - 1) & 0xFF;
     wr<1>(m, in.d, b);
@@ -427,6 +480,8 @@ auto branch_op(Machine& m, const Inst& in) -> std::int32_t {
     if constexpr (Op == BranchOp::Jlt) taken = m.n;
     if constexpr (Op == BranchOp::Jv) taken = m.v;
     if constexpr (Op == BranchOp::Jnv) taken = !m.v;
+    if constexpr (Op == BranchOp::Jst) taken = m.st;
+    if constexpr (Op == BranchOp::Jnst) taken = !m.st;
     return taken ? in.target : in.next;
   }
 }
@@ -436,6 +491,19 @@ auto flag_op(Machine& m, const Inst& in) -> std::int32_t {
   if constexpr (Op == FlagOp::Clrc) m.c = false;
   if constexpr (Op == FlagOp::Setc) m.c = true;
   if constexpr (Op == FlagOp::Clrvt) m.vt = false;
+  if constexpr (Op == FlagOp::Di) m.i = false;
+  if constexpr (Op == FlagOp::Ei) m.i = true;
+  if constexpr (Op == FlagOp::Pushf) {
+    push_word(m, psw_word(m));
+    set_psw(m, 0);
+  }
+  if constexpr (Op == FlagOp::Popf) {
+    std::uint32_t sp = rd<2>(m, kSpAddress);
+    std::uint32_t w = load<2>(m, sp);
+    wr<2>(m, kSpAddress, (sp + 2) & 0xFFFF);
+    set_psw(m, w);
+  }
+  if constexpr (Op == FlagOp::Rst) throw Fault{"RST resets the chip; a reset is not simulated"};
   return in.next;
 }
 
@@ -604,6 +672,12 @@ auto branch_handler(BranchOp op) -> Handler {
     case BranchOp::Scall: return &branch_op<BranchOp::Scall>;
     case BranchOp::Ret: return &branch_op<BranchOp::Ret>;
     case BranchOp::Djnz: return &branch_op<BranchOp::Djnz>;
+    case BranchOp::Br: return &branch_op<BranchOp::Br>;
+    case BranchOp::Trap: return &branch_op<BranchOp::Trap>;
+    case BranchOp::Jbc: return &branch_op<BranchOp::Jbc>;
+    case BranchOp::Jbs: return &branch_op<BranchOp::Jbs>;
+    case BranchOp::Jst: return &branch_op<BranchOp::Jst>;
+    case BranchOp::Jnst: return &branch_op<BranchOp::Jnst>;
     case BranchOp::Je: return &branch_op<BranchOp::Je>;
     case BranchOp::Jne: return &branch_op<BranchOp::Jne>;
     case BranchOp::Jc: return &branch_op<BranchOp::Jc>;
@@ -628,10 +702,16 @@ auto flag_handler(FlagOp op) -> Handler {
     case FlagOp::Setc: return &flag_op<FlagOp::Setc>;
     case FlagOp::Clrvt: return &flag_op<FlagOp::Clrvt>;
     case FlagOp::Nop: return &flag_op<FlagOp::Nop>;
+    case FlagOp::Di: return &flag_op<FlagOp::Di>;
+    case FlagOp::Ei: return &flag_op<FlagOp::Ei>;
+    case FlagOp::Pushf: return &flag_op<FlagOp::Pushf>;
+    case FlagOp::Popf: return &flag_op<FlagOp::Popf>;
+    case FlagOp::Rst: return &flag_op<FlagOp::Rst>;
   }
   return nullptr;
 }
 
+auto norml_handler() -> Handler { return &norml_op; }
 auto zero_guard_handler() -> Handler { return &zero_guard; }
 
 namespace {
@@ -643,6 +723,8 @@ auto flag_text(const Machine& m) -> std::string {
   s += m.c ? 'C' : '-';
   s += m.v ? 'V' : '-';
   s += m.vt ? 'T' : '-';
+  s += m.i ? 'I' : '-';
+  s += m.st ? 'S' : '-';
   return s;
 }
 

@@ -392,7 +392,8 @@ class Loader {
   auto instruction_size(const InsnDef& def, const std::vector<Operand>& ops, std::uint32_t line) -> std::uint32_t {
     if (def.form == Form::Branch) return branch_size(static_cast<BranchOp>(def.op));
     if (def.form == Form::Flag) return 1;
-    if (def.form == Form::Shift) return 3;
+    if (def.form == Form::Shift || def.form == Form::Norml) return 3;
+    if (def.form == Form::Skip) return 2;
     std::uint32_t size = def.opcode_bytes;
     if (ops.empty()) return size;
     size += static_cast<std::uint32_t>(ops.size() - 1);
@@ -691,6 +692,13 @@ class Loader {
           in.a = static_cast<std::uint16_t>(n);
         } else if (count.kind == OperandKind::Direct) {
           in.a = direct(count, Width::Byte, p.line, "the shift count");
+          // One byte carries both kinds of count: below 10h it is the count itself.
+          if (in.a < 0x10) {
+            fail(p.line, "shift count register '" + count.text + "' is at " + hex(in.a, 2) +
+                             "h, below 10h: the chip takes that byte as the immediate count " +
+                             std::to_string(in.a) + " (write #" + std::to_string(in.a) +
+                             " or use a register at 10h or above)");
+          }
           reg = true;
         } else {
           fail(p.line, "shift count must be an immediate 0-15 or a byte register, not '" + count.text + "'");
@@ -726,8 +734,26 @@ class Loader {
       }
       case Form::Branch: {
         auto op = static_cast<BranchOp>(def.op);
-        if (op == BranchOp::Ret) {
+        if (op == BranchOp::Ret || op == BranchOp::Trap) {
           expect_operands(p, 0);
+          in.a = static_cast<std::uint16_t>((p.address + p.size) & 0xFFFF);  // return address of TRAP
+        } else if (op == BranchOp::Br) {
+          expect_operands(p, 1);
+          if (ops[0].kind != OperandKind::Indirect) {
+            fail(p.line, "br jumps to the address held in a word register, written [reg], not '" + ops[0].text +
+                             "' (jump to a label with sjmp or ljmp)");
+          }
+          in.a = pointer(ops[0], p.line);
+        } else if (op == BranchOp::Jbc || op == BranchOp::Jbs) {
+          expect_operands(p, 3);
+          in.d = direct(ops[0], Width::Byte, p.line, "the tested register");
+          if (ops[1].kind != OperandKind::Direct) {
+            fail(p.line, "the bit number must be a plain number 0-7, not '" + ops[1].text + "'");
+          }
+          std::int64_t bit = value(ops[1].value, p.line);
+          if (bit < 0 || bit > 7) fail(p.line, "bit number '" + ops[1].text + "' is not within 0-7");
+          in.a = static_cast<std::uint16_t>(1u << bit);
+          in.target = target(p, ops[2], 8);
         } else if (op == BranchOp::Djnz) {
           expect_operands(p, 2);
           in.d = direct(ops[0], Width::Byte, p.line, "the counter");
@@ -747,6 +773,23 @@ class Loader {
       case Form::Flag:
         expect_operands(p, 0);
         in.fn = flag_handler(static_cast<FlagOp>(def.op));
+        break;
+      case Form::Norml:
+        expect_operands(p, 2);
+        in.d = direct(ops[0], Width::Long, p.line, "the normalized long");
+        in.a = direct(ops[1], Width::Byte, p.line, "the shift count");
+        in.fn = norml_handler();
+        guard = in.a < 2;
+        break;
+      case Form::Skip:
+        // SKIP is a two-byte no-operation: the chip skips the byte after the opcode.
+        if (p.ops.size() > 1) expect_operands(p, 1);
+        if (p.ops.size() == 1) {
+          if (ops[0].kind != OperandKind::Direct) fail(p.line, "skip takes a byte value, not '" + ops[0].text + "'");
+          std::int64_t b = value(ops[0].value, p.line);
+          if (b < 0 || b > 0xFF) fail(p.line, "skip's byte '" + ops[0].text + "' is not within 0-FFh");
+        }
+        in.fn = flag_handler(FlagOp::Nop);
         break;
     }
     if (in.fn == nullptr) fail(p.line, "internal error: no handler for '" + std::string(def.mnemonic) + "'");

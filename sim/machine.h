@@ -24,10 +24,12 @@ inline constexpr std::int32_t kHalt = -1;     // RET at call depth 0
 inline constexpr std::int32_t kFellOff = -2;  // no instruction follows this one
 
 // One instruction, decoded once at load time. Field use depends on the handler:
-//   d       direct destination (the register of ST, the counter of DJNZ)
+//   d       direct destination (the register of ST, the counter of DJNZ, the
+//           tested register of JBC/JBS, the long of NORML)
 //   s1      first source of a three-operand form
 //   a       source or memory operand: direct address, immediate value, pointer
-//           register, shift count (immediate or register), return address of a call
+//           register (also of BR), shift count (immediate or register), return
+//           address of a call, bit mask of JBC/JBS, count register of NORML
 //   disp    displacement of an indexed operand, or the address of an absolute one
 struct Inst {
   Handler fn = nullptr;
@@ -60,6 +62,8 @@ inline constexpr std::uint8_t kAttrReadSlow = kAttrPort | kAttrCode;
 inline constexpr std::uint8_t kAttrWriteSlow = 0xFF;
 
 inline constexpr std::uint16_t kSpAddress = 0x18;
+inline constexpr std::uint16_t kIntMaskAddress = 0x08;  // INT_MASK, the low byte of the PSW word
+inline constexpr std::uint16_t kTrapVector = 0x2010;    // where TRAP finds its target
 
 struct SourceLine {
   std::uint32_t file = 0;
@@ -121,6 +125,8 @@ struct Machine {
   std::array<std::uint8_t, 0x10000> mem{};
   std::array<std::uint8_t, 0x10000> attr{};
   bool z = false, n = false, c = false, v = false, vt = false;
+  bool i = false;   // interrupt enable (DI, EI, PUSHF, POPF); no interrupt source is simulated
+  bool st = false;  // sticky bit: a 1 went through C during a right shift
   std::uint64_t depth = 0;
   const ProgramData* program = nullptr;
   std::ostream* out = nullptr;
@@ -141,10 +147,10 @@ enum class LoadOp : std::uint8_t { Ld, Ldbze, Ldbse };
 enum class ShiftOp : std::uint8_t { Shl, Shr, Shra };
 enum class UnaryOp : std::uint8_t { Not, Neg, Clr, Inc, Dec, Ext };
 enum class BranchOp : std::uint8_t {
-  Ljmp, Sjmp, Lcall, Scall, Ret, Djnz,
-  Je, Jne, Jc, Jnc, Jh, Jnh, Jgt, Jle, Jge, Jlt, Jv, Jnv, Jvt, Jnvt,
+  Ljmp, Sjmp, Lcall, Scall, Ret, Djnz, Br, Trap, Jbc, Jbs,
+  Je, Jne, Jc, Jnc, Jh, Jnh, Jgt, Jle, Jge, Jlt, Jv, Jnv, Jvt, Jnvt, Jst, Jnst,
 };
-enum class FlagOp : std::uint8_t { Clrc, Setc, Clrvt, Nop };
+enum class FlagOp : std::uint8_t { Clrc, Setc, Clrvt, Nop, Di, Ei, Pushf, Popf, Rst };
 
 auto alu_handler(AluOp op, Width w, Mode m, bool three) -> Handler;
 auto load_handler(LoadOp op, Width w, Mode m) -> Handler;
@@ -157,6 +163,7 @@ auto push_handler(Mode m) -> Handler;
 auto pop_handler(Mode m) -> Handler;
 auto branch_handler(BranchOp op) -> Handler;
 auto flag_handler(FlagOp op) -> Handler;
+auto norml_handler() -> Handler;
 auto zero_guard_handler() -> Handler;
 
 }  // namespace ovik96::sim

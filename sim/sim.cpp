@@ -81,7 +81,7 @@ auto Simulation::read(std::uint16_t address, Width width) const -> std::uint32_t
 
 auto Simulation::flags() const -> Flags {
   const Machine& m = *machine_;
-  return Flags{m.z, m.n, m.c, m.v, m.vt};
+  return Flags{m.z, m.n, m.c, m.v, m.vt, m.i, m.st};
 }
 
 void Simulation::check_dump(const std::vector<DumpRequest>& requests) const {

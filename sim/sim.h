@@ -101,6 +101,8 @@ struct RunResult {
 
 struct Flags {
   bool z = false, n = false, c = false, v = false, vt = false;
+  bool i = false;   // interrupt enable
+  bool st = false;  // sticky bit
   friend auto operator==(const Flags&, const Flags&) -> bool = default;
 };
 
