@@ -17,6 +17,8 @@ constexpr const char* kUsage =
     "  --in V,V,...         values for loads from port windows, in order (repeatable)\n"
     "  --in-file FILE       more such values, read from FILE\n"
     "  --sp ADDR            initial stack pointer (default 0400h)\n"
+    "  --stack-floor ADDR   a push below ADDR is a stack overflow (default: just above\n"
+    "                       the highest register the program declares)\n"
     "  --steps N            stop after N instructions (default 100000000)\n"
     "  --dump NAME[:W],...  print final values; W is byte, word or long\n"
     "  --trace              print every executed instruction and what it changed\n"
@@ -160,6 +162,8 @@ auto parse_args(const std::vector<std::string>& args) -> Command {
       read_inputs(cmd.options, need());
     } else if (arg == "--sp") {
       cmd.options.initial_sp = parse_address(need(), "--sp");
+    } else if (arg == "--stack-floor") {
+      cmd.options.stack_floor = parse_address(need(), "--stack-floor");
     } else if (arg == "--steps") {
       std::string v = need();
       std::int64_t n = parse_number(v, "--steps");

@@ -63,7 +63,7 @@ inline auto sext(std::uint32_t v) -> std::int64_t {
 }
 
 [[noreturn]] void fault_odd(std::uint32_t a) {
-  throw Fault{"word access at odd address " + hex(a, 4) + "h"};
+  throw Fault{"word access at odd address " + hex(a, 4) + "h", static_cast<std::int32_t>(a)};
 }
 
 void port_line(Machine& m, const char* dir, int bytes, std::uint32_t a, std::uint32_t v) {
@@ -87,20 +87,23 @@ auto load_slow(Machine& m, std::uint32_t a, int bytes) -> std::uint32_t {
   if (at & kAttrPort) {
     if (m.next_input >= m.inputs->size()) {
       throw Fault{"port input exhausted: " + std::string(width_name(bytes)) + " load from " + hex(a, 4) +
-                  "h has no value left"};
+                      "h has no value left",
+                  static_cast<std::int32_t>(a)};
     }
     std::int32_t value = (*m.inputs)[m.next_input++];
     std::int32_t lo = bytes == 1 ? -128 : -32768;
     std::int32_t hi = bytes == 1 ? 255 : 65535;
     if (value < lo || value > hi) {
       throw Fault{"port input " + std::to_string(value) + " does not fit the " + width_name(bytes) + " load from " +
-                  hex(a, 4) + "h"};
+                      hex(a, 4) + "h",
+                  static_cast<std::int32_t>(a)};
     }
     auto v = static_cast<std::uint32_t>(value) & (bytes == 1 ? 0xFFu : 0xFFFFu);
     if (m.show_port_reads) port_line(m, "in ", bytes, a, v);
     return v;
   }
-  throw Fault{"load from " + hex(a, 4) + "h, inside an instruction (instruction bytes are not modelled)"};
+  throw Fault{"load from " + hex(a, 4) + "h, inside an instruction (instruction bytes are not modelled)",
+              static_cast<std::int32_t>(a)};
 }
 
 void store_slow(Machine& m, std::uint32_t a, int bytes, std::uint32_t v) {
@@ -110,7 +113,8 @@ void store_slow(Machine& m, std::uint32_t a, int bytes, std::uint32_t v) {
     return;
   }
   if (at & (kAttrCode | kAttrRom)) {
-    throw Fault{std::string(width_name(bytes)) + " store into the code segment at " + hex(a, 4) + "h"};
+    throw Fault{std::string(width_name(bytes)) + " store into the code segment at " + hex(a, 4) + "h",
+                static_cast<std::int32_t>(a)};
   }
   if (at & kAttrTrace) m.trace_stores.push_back({static_cast<std::uint16_t>(a), static_cast<Width>(bytes), v});
   for (int i = 0; i < bytes; ++i) {
@@ -269,13 +273,27 @@ auto mul_op(Machine& m, const Inst& in) -> std::int32_t {
   return in.next;
 }
 
+// The address the source operand was read from, for a fault message after the
+// read (an auto-increment has already stepped the pointer); -1 for an immediate.
+template <Mode M, int B>
+auto operand_address(const Machine& m, const Inst& in) -> std::int32_t {
+  std::uint32_t a = 0;
+  if constexpr (M == Mode::Immediate) return -1;
+  if constexpr (M == Mode::Direct) a = in.a;
+  if constexpr (M == Mode::Indirect) a = rd<2>(m, in.a);
+  if constexpr (M == Mode::IndirectInc) a = rd<2>(m, in.a) - B;
+  if constexpr (M == Mode::Indexed) a = rd<2>(m, in.a) + in.disp;
+  if constexpr (M == Mode::Absolute) a = in.disp;
+  return static_cast<std::int32_t>(a & 0xFFFF);
+}
+
 // DB is the width of the dividend: 4 for DIV/DIVU, 2 for DIVB/DIVUB.
 template <bool Signed, int DB, Mode M>
 auto div_op(Machine& m, const Inst& in) -> std::int32_t {
   constexpr int SB = DB / 2;
   std::uint32_t divisor = fetch<M, SB>(m, in);
   std::uint32_t dividend = rd<DB>(m, in.d);
-  if (divisor == 0) throw Fault{"division by zero"};
+  if (divisor == 0) throw Fault{"division by zero", operand_address<M, SB>(m, in)};
   std::int64_t q = 0;
   std::int64_t r = 0;
   std::int64_t lo = 0;
@@ -289,16 +307,18 @@ auto div_op(Machine& m, const Inst& in) -> std::int32_t {
     hi = static_cast<std::int64_t>(kSign<SB>) - 1;
     if (q < lo || q > hi) {
       m.v = m.vt = true;
-      throw Fault{"quotient of " + std::to_string(x) + " / " + std::to_string(y) +
-                  " does not fit in a signed " + width_name(SB)};
+      throw Fault{"quotient of " + std::to_string(x) + " / " + std::to_string(y) + " does not fit in a signed " +
+                      width_name(SB),
+                  operand_address<M, SB>(m, in)};
     }
   } else {
     q = dividend / divisor;
     r = dividend % divisor;
     if (q > hi) {
       m.v = m.vt = true;
-      throw Fault{"quotient of " + std::to_string(dividend) + " / " + std::to_string(divisor) +
-                  " does not fit in a " + width_name(SB)};
+      throw Fault{"quotient of " + std::to_string(dividend) + " / " + std::to_string(divisor) + " does not fit in a " +
+                      width_name(SB),
+                  operand_address<M, SB>(m, in)};
     }
   }
   wr<SB>(m, in.d, static_cast<std::uint32_t>(q) & kMask<SB>);
@@ -368,10 +388,57 @@ auto unary_op(Machine& m, const Inst& in) -> std::int32_t {
   return in.next;
 }
 
+[[noreturn]] void stack_fault(const Machine& m, std::uint32_t sp) {
+  std::uint32_t at = (sp - 2) & 0xFFFF;
+  if (sp < m.stack_floor + 2) {
+    throw Fault{"stack overflow: a word pushed at " + hex(at, 4) + "h would lie below the stack floor " +
+                    hex(m.stack_floor, 4) + "h",
+                static_cast<std::int32_t>(at), true};
+  }
+  throw Fault{"the stack pointer " + hex(sp, 4) + "h is odd: a word access at " + hex(at, 4) + "h",
+              static_cast<std::int32_t>(at), true};
+}
+
+// The slow paths of the stack, with the fault marked as the stack's.
+void stack_store_slow(Machine& m, std::uint32_t a, std::uint32_t v) {
+  try {
+    store_slow(m, a, 2, v);
+  } catch (Fault& f) {
+    f.stack = true;
+    throw;
+  }
+}
+
+auto stack_load_slow(Machine& m, std::uint32_t a) -> std::uint32_t {
+  try {
+    return load_slow(m, a, 2);
+  } catch (Fault& f) {
+    f.stack = true;
+    throw;
+  }
+}
+
 inline void push_word(Machine& m, std::uint32_t v) {
-  std::uint32_t sp = (rd<2>(m, kSpAddress) - 2) & 0xFFFF;
-  store<2>(m, sp, v);
+  std::uint32_t old = rd<2>(m, kSpAddress);
+  if ((old < m.stack_floor + 2) | (old & 1)) stack_fault(m, old);
+  std::uint32_t sp = old - 2;
+  if (m.attr[sp] | m.attr[sp + 1]) {
+    stack_store_slow(m, sp, v);
+  } else {
+    wr<2>(m, sp, v);
+  }
   wr<2>(m, kSpAddress, sp);
+}
+
+inline auto pop_word(Machine& m) -> std::uint32_t {
+  std::uint32_t sp = rd<2>(m, kSpAddress);
+  if (sp & 1) {
+    throw Fault{"the stack pointer " + hex(sp, 4) + "h is odd: a word access at " + hex(sp, 4) + "h",
+                static_cast<std::int32_t>(sp), true};
+  }
+  std::uint32_t v = ((m.attr[sp] | m.attr[sp + 1]) & kAttrReadSlow) ? stack_load_slow(m, sp) : rd<2>(m, sp);
+  wr<2>(m, kSpAddress, (sp + 2) & 0xFFFF);
+  return v;
 }
 
 template <Mode M>
@@ -382,10 +449,7 @@ auto push_op(Machine& m, const Inst& in) -> std::int32_t {
 
 template <Mode M>
 auto pop_op(Machine& m, const Inst& in) -> std::int32_t {
-  std::uint32_t sp = rd<2>(m, kSpAddress);
-  std::uint32_t v = load<2>(m, sp);
-  wr<2>(m, kSpAddress, (sp + 2) & 0xFFFF);
-  put<M, 2>(m, in, v);
+  put<M, 2>(m, in, pop_word(m));
   return in.next;
 }
 
@@ -403,9 +467,15 @@ auto norml_op(Machine& m, const Inst& in) -> std::int32_t {
   return in.next;
 }
 
-auto index_at(const Machine& m, std::uint32_t address, const char* what) -> std::int32_t {
+// The instruction at a computed jump target; `where` is the address the fault
+// message gives for the operand (or the stack) the target came from.
+auto index_at(const Machine& m, std::uint32_t address, const char* what, std::int32_t where, bool stack = false)
+    -> std::int32_t {
   std::int32_t index = m.program->index_of[address & 0xFFFF];
-  if (index < 0) throw Fault{std::string(what) + " " + hex(address, 4) + "h, which is not the start of an instruction"};
+  if (index < 0) {
+    throw Fault{std::string(what) + " " + hex(address, 4) + "h, which is not the start of an instruction", where,
+                stack};
+  }
   return index;
 }
 
@@ -437,19 +507,24 @@ auto branch_op(Machine& m, const Inst& in) -> std::int32_t {
     return in.target;
   } else if constexpr (Op == BranchOp::Trap) {
     std::uint32_t to = load<2>(m, kTrapVector);
-    std::int32_t index = index_at(m, to, "TRAP through the vector at 2010h to");
+    std::int32_t index = index_at(m, to, "TRAP through the vector at 2010h to", kTrapVector);
     push_word(m, in.a);
     ++m.depth;
     return index;
   } else if constexpr (Op == BranchOp::Br) {
-    return index_at(m, rd<2>(m, in.a), "BR to");
+    std::uint32_t to = rd<2>(m, in.a);
+    return index_at(m, to, "BR to", static_cast<std::int32_t>(to));
   } else if constexpr (Op == BranchOp::Ret) {
     if (m.depth == 0) return kHalt;
     std::uint32_t sp = rd<2>(m, kSpAddress);
-    std::uint32_t to = load<2>(m, sp);
-    wr<2>(m, kSpAddress, (sp + 2) & 0xFFFF);
+    std::uint32_t to = pop_word(m);
+    std::int32_t index = m.program->index_of[to];
+    if (index < 0) {
+      wr<2>(m, kSpAddress, sp);  // the message gives SP as the RET found it
+      index_at(m, to, "RET to", static_cast<std::int32_t>(sp), true);
+    }
     --m.depth;
-    return index_at(m, to, "RET to");
+    return index;
   } else if constexpr (Op == BranchOp::Jbc) {
     return (rd<1>(m, in.d) & in.a) == 0 ? in.target : in.next;
   } else if constexpr (Op == BranchOp::Jbs) {
@@ -497,12 +572,7 @@ auto flag_op(Machine& m, const Inst& in) -> std::int32_t {
     push_word(m, psw_word(m));
     set_psw(m, 0);
   }
-  if constexpr (Op == FlagOp::Popf) {
-    std::uint32_t sp = rd<2>(m, kSpAddress);
-    std::uint32_t w = load<2>(m, sp);
-    wr<2>(m, kSpAddress, (sp + 2) & 0xFFFF);
-    set_psw(m, w);
-  }
+  if constexpr (Op == FlagOp::Popf) set_psw(m, pop_word(m));
   if constexpr (Op == FlagOp::Rst) throw Fault{"RST resets the chip; a reset is not simulated"};
   return in.next;
 }
@@ -729,9 +799,10 @@ auto flag_text(const Machine& m) -> std::string {
 }
 
 // One trace line: where, what, and every register-file word, flag and memory
-// location the instruction changed.
+// location the instruction changed; "!! runtime fault" ends the line of an
+// instruction that faulted (its changes are those made before the fault).
 void trace_line(const Machine& m, std::int32_t pc, const std::array<std::uint8_t, 256>& regs_before,
-                const std::string& flags_before, std::ostream& out) {
+                const std::string& flags_before, bool faulted, std::ostream& out) {
   const ProgramData& p = *m.program;
   const auto index = static_cast<std::size_t>(pc);
   std::string line = p.where(p.inst_line[index]) + "  " + hex(p.inst_address[index], 4) + "h  " +
@@ -749,7 +820,23 @@ void trace_line(const Machine& m, std::int32_t pc, const std::array<std::uint8_t
     changes += " [" + hex(s.address, 4) + "h]=" + hex(s.value, 2 * bytes) + "h";
   }
   if (!changes.empty()) line += "  =>" + changes;
+  if (faulted) line += "  !! runtime fault";
   out << line << '\n';
+}
+
+// What a debugger shows about the instruction a run stopped at:
+// "(step N, PC XXXXh: text; operand OP at XXXXh; SP XXXXh)".
+auto context(const Machine& m, std::int32_t pc, std::uint64_t step, const Fault* f) -> std::string {
+  const ProgramData& p = *m.program;
+  const auto index = static_cast<std::size_t>(pc);
+  std::string s = " (step " + std::to_string(step) + ", PC " + hex(p.inst_address[index], 4) + "h: " +
+                  p.lines[p.inst_line[index]].text;
+  if (f != nullptr && !f->stack && !p.inst_operand[index].empty()) {
+    s += "; operand " + p.inst_operand[index];
+    if (f->address >= 0) s += " at " + hex(static_cast<std::uint32_t>(f->address), 4) + "h";
+  }
+  if (f != nullptr && f->stack) s += "; SP " + hex(rd<2>(m, kSpAddress), 4) + "h";
+  return s + ")";
 }
 
 }  // namespace
@@ -764,6 +851,8 @@ auto execute(Machine& m, std::uint64_t step_limit, std::ostream& out) -> RunResu
     result.outcome = outcome;
     result.message = p.where(p.inst_line[static_cast<std::size_t>(pc)]) + ": " + what;
   };
+  std::array<std::uint8_t, 256> regs{};
+  std::string flags;
   try {
     std::int32_t next = 0;
     if (!m.tracing) {
@@ -775,16 +864,15 @@ auto execute(Machine& m, std::uint64_t step_limit, std::ostream& out) -> RunResu
         pc = next;
       }
     } else {
-      std::array<std::uint8_t, 256> regs{};
       while (steps < step_limit) {
         const Inst& in = code[pc];
         std::copy_n(m.mem.begin(), 256, regs.begin());
-        std::string flags = flag_text(m);
+        flags = flag_text(m);
         m.trace_stores.clear();
         m.port_text.clear();
         next = in.fn(m, in);
         ++steps;
-        trace_line(m, pc, regs, flags, out);
+        trace_line(m, pc, regs, flags, false, out);
         out << m.port_text;
         if (next < 0) break;
         pc = next;
@@ -796,16 +884,19 @@ auto execute(Machine& m, std::uint64_t step_limit, std::ostream& out) -> RunResu
     } else if (next == kFellOff) {
       const auto index = static_cast<std::size_t>(pc);
       std::uint32_t after = p.inst_address[index] + p.inst_size[index];
-      stop_at(Outcome::Fault, "runtime fault: execution left the code: no instruction at " +
-                                  hex(after & 0xFFFF, 4) + "h after this one");
+      stop_at(Outcome::Fault, "runtime fault: execution left the code: no instruction at " + hex(after & 0xFFFF, 4) +
+                                  "h after this one" + context(m, pc, steps, nullptr));
     } else {
       stop_at(Outcome::StepLimit,
               "step limit of " + std::to_string(step_limit) + " instructions reached before this instruction");
     }
   } catch (const Fault& f) {
-    if (m.tracing) out << m.port_text;
+    if (m.tracing) {
+      trace_line(m, pc, regs, flags, true, out);
+      out << m.port_text;
+    }
     result.steps = steps;
-    stop_at(Outcome::Fault, "runtime fault: " + f.message);
+    stop_at(Outcome::Fault, "runtime fault: " + f.message + context(m, pc, steps + 1, &f));
   }
   return result;
 }

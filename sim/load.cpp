@@ -370,6 +370,7 @@ class Loader {
       data_->inst_address.push_back(static_cast<std::uint16_t>(p.address));
       data_->inst_size.push_back(static_cast<std::uint8_t>(p.size));
       data_->inst_line.push_back(line);
+      data_->inst_operand.emplace_back();
       pending_.push_back(std::move(p));
     } else {
       fail(line, "unknown mnemonic or directive '" + pl.keyword + "'");
@@ -793,6 +794,29 @@ class Loader {
         break;
     }
     if (in.fn == nullptr) fail(p.line, "internal error: no handler for '" + std::string(def.mnemonic) + "'");
+    // The operand a fault message names: the one that may be memory.
+    switch (def.form) {
+      case Form::Alu:
+      case Form::Load:
+      case Form::Mul:
+      case Form::Div:
+      case Form::Shift:
+        data_->inst_operand[index] = ops.back().text;
+        break;
+      case Form::Store:
+        data_->inst_operand[index] = ops[1].text;
+        break;
+      case Form::Push:
+      case Form::Pop:
+        data_->inst_operand[index] = ops[0].text;
+        break;
+      case Form::Branch:
+        if (static_cast<BranchOp>(def.op) == BranchOp::Br) data_->inst_operand[index] = ops[0].text;
+        if (static_cast<BranchOp>(def.op) == BranchOp::Trap) data_->inst_operand[index] = "2010h[r0]";
+        break;
+      default:
+        break;
+    }
     if (guard) {
       in.inner = in.fn;
       in.fn = zero_guard_handler();

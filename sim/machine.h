@@ -99,6 +99,7 @@ struct ProgramData {
   std::vector<std::uint16_t> inst_address;
   std::vector<std::uint8_t> inst_size;
   std::vector<std::uint32_t> inst_line;
+  std::vector<std::string> inst_operand;  // the operand that may be memory, as written (or empty)
   std::vector<std::int32_t> index_of;  // 64K entries: instruction starting at an address, or -1
   std::int32_t entry = 0;
   std::uint16_t origin = 0x2080;
@@ -110,9 +111,12 @@ struct ProgramData {
   auto where(std::uint32_t line) const -> std::string;
 };
 
-// Runtime fault thrown by a handler; the run loop adds the line.
+// Runtime fault thrown by a handler; the run loop adds the line, the step, the
+// PC and the instruction.
 struct Fault {
   std::string message;
+  std::int32_t address = -1;  // the memory address of the access that failed, if any
+  bool stack = false;         // that access was the stack's (push, pop, call, return)
 };
 
 struct TraceStore {
@@ -128,6 +132,7 @@ struct Machine {
   bool i = false;   // interrupt enable (DI, EI, PUSHF, POPF); no interrupt source is simulated
   bool st = false;  // sticky bit: a 1 went through C during a right shift
   std::uint64_t depth = 0;
+  std::uint32_t stack_floor = 0;  // a push below this address is a stack overflow
   const ProgramData* program = nullptr;
   std::ostream* out = nullptr;
   const std::vector<std::int32_t>* inputs = nullptr;

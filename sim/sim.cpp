@@ -52,6 +52,14 @@ Simulation::Simulation(const Program& program, RunOptions options)
     }
     for (std::uint32_t a = w.first; a <= w.last; ++a) m.attr[a] |= kAttrPort;
   }
+  if (options_.stack_floor >= 0) {
+    m.stack_floor = static_cast<std::uint32_t>(options_.stack_floor);
+  } else {
+    m.stack_floor = kSpAddress + 2;
+    for (const Placement& pl : p.placements) {
+      if (pl.segment == Segment::Reg) m.stack_floor = std::max(m.stack_floor, pl.first + pl.size);
+    }
+  }
   m.mem[kSpAddress] = static_cast<std::uint8_t>(options_.initial_sp);
   m.mem[kSpAddress + 1] = static_cast<std::uint8_t>(options_.initial_sp >> 8);
   m.inputs = &options_.inputs;
@@ -78,6 +86,8 @@ auto Simulation::read(std::uint16_t address, Width width) const -> std::uint32_t
   }
   return v;
 }
+
+auto Simulation::stack_floor() const -> std::uint32_t { return machine_->stack_floor; }
 
 auto Simulation::flags() const -> Flags {
   const Machine& m = *machine_;

@@ -82,6 +82,10 @@ struct RunOptions {
   std::vector<PortWindow> ports;
   std::vector<std::int32_t> inputs;      // consumed in order by loads from a window
   std::uint16_t initial_sp = 0x0400;     // the stack grows down from here
+  // A push that would write below this address stops the run with a stack
+  // overflow. -1: just above the highest register the program declares
+  // (RSEG storage), and never below 1Ah, the first byte above SP.
+  std::int32_t stack_floor = -1;
   std::uint64_t step_limit = 100'000'000;
   bool trace = false;                    // one line per executed instruction
   bool show_port_reads = false;          // also print a line for each port load
@@ -121,6 +125,7 @@ struct Machine;
 class Simulation {
  public:
   // Throws UsageError when a port window overlaps storage the program places.
+  // The stack floor in force is stack_floor().
   Simulation(const Program& program, RunOptions options);
   ~Simulation();
   Simulation(const Simulation&) = delete;
@@ -132,6 +137,7 @@ class Simulation {
   // Little-endian read of the current memory (the zero register reads 0).
   auto read(std::uint16_t address, Width width) const -> std::uint32_t;
   auto flags() const -> Flags;
+  auto stack_floor() const -> std::uint32_t;
 
   // Prints "name = value (hex)" lines; throws UsageError for an unknown name or
   // an EQU name given without a width.
