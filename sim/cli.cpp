@@ -212,6 +212,7 @@ auto run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostre
     RunResult result = sim.run(out);
     sim.dump(cmd.dumps, out);
     if (cmd.count) out << "steps = " << result.steps << '\n';
+    for (const std::string& w : result.warnings) err << w << '\n';
     switch (result.outcome) {
       case Outcome::Finished:
         return kExitOk;

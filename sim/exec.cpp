@@ -82,7 +82,19 @@ auto span_attr(const Machine& m, std::uint32_t a, int bytes) -> std::uint8_t {
   return r;
 }
 
-auto load_slow(Machine& m, std::uint32_t a, int bytes) -> std::uint32_t {
+void unset_load_warning(Machine& m, std::uint32_t a, int bytes, const Inst& in) {
+  if (m.warnings.size() >= kMaxLoadWarnings) {
+    ++m.warnings_dropped;
+    return;
+  }
+  const ProgramData& p = *m.program;
+  const auto index = static_cast<std::size_t>(&in - m.code);
+  m.warnings.push_back(p.where(p.inst_line[index]) + ": warning: " + width_name(bytes) + " load from " + hex(a, 4) +
+                       "h, which nothing declared or wrote, reads " + hex(bytes == 1 ? rd<1>(m, a) : rd<2>(m, a), 2 * bytes) +
+                       "h (PC " + hex(p.inst_address[index], 4) + "h: " + p.lines[p.inst_line[index]].text + ")");
+}
+
+auto load_slow(Machine& m, std::uint32_t a, int bytes, const Inst& in) -> std::uint32_t {
   std::uint8_t at = span_attr(m, a, bytes);
   if (at & kAttrPort) {
     if (m.next_input >= m.inputs->size()) {
@@ -102,13 +114,20 @@ auto load_slow(Machine& m, std::uint32_t a, int bytes) -> std::uint32_t {
     if (m.show_port_reads) port_line(m, "in ", bytes, a, v);
     return v;
   }
-  throw Fault{"load from " + hex(a, 4) + "h, inside an instruction (instruction bytes are not modelled)",
-              static_cast<std::int32_t>(a)};
+  if (at & kAttrCode) {
+    throw Fault{"load from " + hex(a, 4) + "h, inside an instruction (instruction bytes are not modelled)",
+                static_cast<std::int32_t>(a)};
+  }
+  // Memory that nothing declared or wrote: warn once for the address, then read it.
+  for (int i = 0; i < bytes; ++i) m.attr[(a + static_cast<std::uint32_t>(i)) & 0xFFFF] &= ~kAttrUnset;
+  unset_load_warning(m, a, bytes, in);
+  return bytes == 1 ? rd<1>(m, a) : rd<2>(m, a);
 }
 
 void store_slow(Machine& m, std::uint32_t a, int bytes, std::uint32_t v) {
   std::uint8_t at = span_attr(m, a, bytes);
   if (at & kAttrPort) {
+    ++m.port_stores;
     port_line(m, "out", bytes, a, v);
     return;
   }
@@ -120,18 +139,19 @@ void store_slow(Machine& m, std::uint32_t a, int bytes, std::uint32_t v) {
   for (int i = 0; i < bytes; ++i) {
     std::uint32_t b = (a + static_cast<std::uint32_t>(i)) & 0xFFFF;
     if (!(m.attr[b] & kAttrZero)) m.mem[b] = static_cast<std::uint8_t>(v >> (8 * i));
+    m.attr[b] &= ~kAttrUnset;
   }
 }
 
 // Memory reads and writes through a computed address.
 template <int B>
-inline auto load(Machine& m, std::uint32_t a) -> std::uint32_t {
+inline auto load(Machine& m, std::uint32_t a, const Inst& in) -> std::uint32_t {
   static_assert(B == 1 || B == 2);
   if constexpr (B == 2) {
     if (a & 1) fault_odd(a);
-    if ((m.attr[a] | m.attr[a + 1]) & kAttrReadSlow) return load_slow(m, a, 2);
+    if ((m.attr[a] | m.attr[a + 1]) & kAttrReadSlow) return load_slow(m, a, 2, in);
   } else {
-    if (m.attr[a] & kAttrReadSlow) return load_slow(m, a, 1);
+    if (m.attr[a] & kAttrReadSlow) return load_slow(m, a, 1, in);
   }
   return rd<B>(m, a);
 }
@@ -156,16 +176,16 @@ inline auto fetch(Machine& m, const Inst& in) -> std::uint32_t {
   } else if constexpr (M == Mode::Immediate) {
     return in.a;
   } else if constexpr (M == Mode::Indirect) {
-    return load<B>(m, rd<2>(m, in.a));
+    return load<B>(m, rd<2>(m, in.a), in);
   } else if constexpr (M == Mode::IndirectInc) {
     std::uint32_t p = rd<2>(m, in.a);
-    std::uint32_t v = load<B>(m, p);
+    std::uint32_t v = load<B>(m, p, in);
     wr<2>(m, in.a, (p + B) & 0xFFFF);
     return v;
   } else if constexpr (M == Mode::Indexed) {
-    return load<B>(m, (rd<2>(m, in.a) + in.disp) & 0xFFFF);
+    return load<B>(m, (rd<2>(m, in.a) + in.disp) & 0xFFFF, in);
   } else {
-    return load<B>(m, in.disp);
+    return load<B>(m, in.disp, in);
   }
 }
 
@@ -409,9 +429,9 @@ void stack_store_slow(Machine& m, std::uint32_t a, std::uint32_t v) {
   }
 }
 
-auto stack_load_slow(Machine& m, std::uint32_t a) -> std::uint32_t {
+auto stack_load_slow(Machine& m, std::uint32_t a, const Inst& in) -> std::uint32_t {
   try {
-    return load_slow(m, a, 2);
+    return load_slow(m, a, 2, in);
   } catch (Fault& f) {
     f.stack = true;
     throw;
@@ -430,13 +450,13 @@ inline void push_word(Machine& m, std::uint32_t v) {
   wr<2>(m, kSpAddress, sp);
 }
 
-inline auto pop_word(Machine& m) -> std::uint32_t {
+inline auto pop_word(Machine& m, const Inst& in) -> std::uint32_t {
   std::uint32_t sp = rd<2>(m, kSpAddress);
   if (sp & 1) {
     throw Fault{"the stack pointer " + hex(sp, 4) + "h is odd: a word access at " + hex(sp, 4) + "h",
                 static_cast<std::int32_t>(sp), true};
   }
-  std::uint32_t v = ((m.attr[sp] | m.attr[sp + 1]) & kAttrReadSlow) ? stack_load_slow(m, sp) : rd<2>(m, sp);
+  std::uint32_t v = ((m.attr[sp] | m.attr[sp + 1]) & kAttrReadSlow) ? stack_load_slow(m, sp, in) : rd<2>(m, sp);
   wr<2>(m, kSpAddress, (sp + 2) & 0xFFFF);
   return v;
 }
@@ -449,7 +469,7 @@ auto push_op(Machine& m, const Inst& in) -> std::int32_t {
 
 template <Mode M>
 auto pop_op(Machine& m, const Inst& in) -> std::int32_t {
-  put<M, 2>(m, in, pop_word(m));
+  put<M, 2>(m, in, pop_word(m, in));
   return in.next;
 }
 
@@ -506,7 +526,7 @@ auto branch_op(Machine& m, const Inst& in) -> std::int32_t {
     ++m.depth;
     return in.target;
   } else if constexpr (Op == BranchOp::Trap) {
-    std::uint32_t to = load<2>(m, kTrapVector);
+    std::uint32_t to = load<2>(m, kTrapVector, in);
     std::int32_t index = index_at(m, to, "TRAP through the vector at 2010h to", kTrapVector);
     push_word(m, in.a);
     ++m.depth;
@@ -517,7 +537,7 @@ auto branch_op(Machine& m, const Inst& in) -> std::int32_t {
   } else if constexpr (Op == BranchOp::Ret) {
     if (m.depth == 0) return kHalt;
     std::uint32_t sp = rd<2>(m, kSpAddress);
-    std::uint32_t to = pop_word(m);
+    std::uint32_t to = pop_word(m, in);
     std::int32_t index = m.program->index_of[to];
     if (index < 0) {
       wr<2>(m, kSpAddress, sp);  // the message gives SP as the RET found it
@@ -572,7 +592,7 @@ auto flag_op(Machine& m, const Inst& in) -> std::int32_t {
     push_word(m, psw_word(m));
     set_psw(m, 0);
   }
-  if constexpr (Op == FlagOp::Popf) set_psw(m, pop_word(m));
+  if constexpr (Op == FlagOp::Popf) set_psw(m, pop_word(m, in));
   if constexpr (Op == FlagOp::Rst) throw Fault{"RST resets the chip; a reset is not simulated"};
   return in.next;
 }
@@ -843,7 +863,7 @@ auto context(const Machine& m, std::int32_t pc, std::uint64_t step, const Fault*
 
 auto execute(Machine& m, std::uint64_t step_limit, std::ostream& out) -> RunResult {
   const ProgramData& p = *m.program;
-  const Inst* code = p.code.data();
+  const Inst* code = m.code;
   std::int32_t pc = p.entry;
   std::uint64_t steps = 0;
   RunResult result;

@@ -58,10 +58,12 @@ inline constexpr std::uint8_t kAttrCode = 2;    // bytes of an instruction
 inline constexpr std::uint8_t kAttrRom = 4;     // initialised or reserved code-segment data
 inline constexpr std::uint8_t kAttrZero = 8;    // the zero register 00h/01h
 inline constexpr std::uint8_t kAttrTrace = 16;  // record the store for the trace
-inline constexpr std::uint8_t kAttrReadSlow = kAttrPort | kAttrCode;
+inline constexpr std::uint8_t kAttrUnset = 32;  // memory above FFh that nothing declared or wrote yet
+inline constexpr std::uint8_t kAttrReadSlow = kAttrPort | kAttrCode | kAttrUnset;
 inline constexpr std::uint8_t kAttrWriteSlow = 0xFF;
 
 inline constexpr std::uint16_t kSpAddress = 0x18;
+inline constexpr std::size_t kMaxLoadWarnings = 16;  // addresses reported one by one
 inline constexpr std::uint16_t kIntMaskAddress = 0x08;  // INT_MASK, the low byte of the PSW word
 inline constexpr std::uint16_t kTrapVector = 0x2010;    // where TRAP finds its target
 
@@ -139,6 +141,10 @@ struct Machine {
   std::size_t next_input = 0;
   bool show_port_reads = false;
   bool tracing = false;
+  const Inst* code = nullptr;             // the instructions being run
+  std::uint64_t port_stores = 0;          // stores into port windows so far
+  std::vector<std::string> warnings;      // loads from memory nothing declared or wrote
+  std::uint64_t warnings_dropped = 0;     // such loads past kMaxLoadWarnings
   std::vector<TraceStore> trace_stores;  // stores of the current instruction
   std::string port_text;                  // port lines of the current instruction (trace mode)
 };

@@ -35,6 +35,15 @@ Simulation::Simulation(const Program& program, RunOptions options)
     std::uint8_t bit = pl.is_code ? kAttrCode : pl.segment == Segment::Code ? kAttrRom : 0;
     for (std::uint32_t a = pl.first; a < pl.first + pl.size; ++a) m.attr[a] |= bit;
   }
+  // Memory above the register file that no line declares starts unset: its first
+  // load before any store is reported.
+  std::vector<bool> declared(0x10000, false);
+  for (const Placement& pl : p.placements) {
+    for (std::uint32_t a = pl.first; a < pl.first + pl.size; ++a) declared[a] = true;
+  }
+  for (std::uint32_t a = 0x100; a < 0x10000; ++a) {
+    if (!declared[a]) m.attr[a] |= kAttrUnset;
+  }
   m.attr[0] |= kAttrZero;
   m.attr[1] |= kAttrZero;
   m.mem[0] = m.mem[1] = 0;
@@ -50,7 +59,7 @@ Simulation::Simulation(const Program& program, RunOptions options)
                          p.where(pl.line));
       }
     }
-    for (std::uint32_t a = w.first; a <= w.last; ++a) m.attr[a] |= kAttrPort;
+    for (std::uint32_t a = w.first; a <= w.last; ++a) m.attr[a] = static_cast<std::uint8_t>((m.attr[a] | kAttrPort) & ~kAttrUnset);
   }
   if (options_.stack_floor >= 0) {
     m.stack_floor = static_cast<std::uint32_t>(options_.stack_floor);
@@ -75,8 +84,34 @@ Simulation::~Simulation() = default;
 auto Simulation::run(std::ostream& out) -> RunResult {
   if (ran_) throw UsageError("a Simulation runs only once");
   ran_ = true;
-  machine_->out = &out;
-  return execute(*machine_, options_.step_limit, out);
+  Machine& m = *machine_;
+  m.out = &out;
+  m.code = program_.data().code.data();
+  RunResult result = execute(m, options_.step_limit, out);
+  result.warnings = std::move(m.warnings);
+  if (m.warnings_dropped > 0) {
+    result.warnings.push_back("ovik96-sim: warning: loads from " + std::to_string(m.warnings_dropped) +
+                              " more addresses that nothing declared or wrote were not reported");
+  }
+  if (result.outcome == Outcome::Finished) {
+    if (m.next_input < options_.inputs.size()) {
+      std::size_t left = options_.inputs.size() - m.next_input;
+      result.warnings.push_back("ovik96-sim: warning: " + std::to_string(left) + " of the " +
+                                std::to_string(options_.inputs.size()) + " port input values " +
+                                (left == 1 ? "was" : "were") + " never read");
+    }
+    if (!options_.ports.empty() && m.port_stores == 0) {
+      std::string list;
+      for (const PortWindow& w : options_.ports) {
+        list += (list.empty() ? "" : ", ") + hex(w.first, 4) + "h";
+        if (w.last != w.first) list += "-" + hex(w.last, 4) + "h";
+      }
+      result.warnings.push_back("ovik96-sim: warning: no store reached a port window (" + list +
+                                "); numbers on the command line are decimal, hexadecimal ones end in h or start "
+                                "with 0x");
+    }
+  }
+  return result;
 }
 
 auto Simulation::read(std::uint16_t address, Width width) const -> std::uint32_t {

@@ -101,6 +101,10 @@ struct RunResult {
   Outcome outcome = Outcome::Finished;
   std::uint64_t steps = 0;   // instructions executed
   std::string message;       // empty when Finished; "file:line: runtime fault: ..." otherwise
+  // Things that did not stop the run but may be mistakes, in the order found:
+  // loads from memory that nothing declared or wrote (once per address), and
+  // after a finished run, port inputs left unread and port windows no store reached.
+  std::vector<std::string> warnings;
 };
 
 struct Flags {
