@@ -94,9 +94,9 @@ void unset_load_warning(Machine& m, std::uint32_t a, int bytes, const Inst& in) 
                        "h (PC " + hex(p.inst_address[index], 4) + "h: " + p.lines[p.inst_line[index]].text + ")");
 }
 
-auto load_slow(Machine& m, std::uint32_t a, int bytes, const Inst& in) -> std::uint32_t {
-  std::uint8_t at = span_attr(m, a, bytes);
-  if (at & kAttrPort) {
+// The next port input value, for a load of `bytes` from the window at `a`.
+auto port_input(Machine& m, std::uint32_t a, int bytes) -> std::uint32_t {
+  {
     if (m.next_input >= m.inputs->size()) {
       throw Fault{"port input exhausted: " + std::string(width_name(bytes)) + " load from " + hex(a, 4) +
                       "h has no value left",
@@ -114,6 +114,11 @@ auto load_slow(Machine& m, std::uint32_t a, int bytes, const Inst& in) -> std::u
     if (m.show_port_reads) port_line(m, "in ", bytes, a, v);
     return v;
   }
+}
+
+auto load_slow(Machine& m, std::uint32_t a, int bytes, const Inst& in) -> std::uint32_t {
+  std::uint8_t at = span_attr(m, a, bytes);
+  if (at & kAttrPort) return port_input(m, a, bytes);
   if (at & kAttrCode) {
     throw Fault{"load from " + hex(a, 4) + "h, inside an instruction (instruction bytes are not modelled)",
                 static_cast<std::int32_t>(a)};
@@ -605,6 +610,42 @@ auto zero_guard(Machine& m, const Inst& in) -> std::int32_t {
   return next;
 }
 
+// Direct operands in a port window of the special function registers: each
+// read takes the next input value, each write prints an out line, and the
+// window's bytes read 0 again after the instruction, as memory windows do.
+auto port_direct(Machine& m, const Inst& in) -> std::int32_t {
+  const PortDirect& pd = m.port_direct[static_cast<std::size_t>(&in - m.code)];
+  for (const DirectUse& u : pd.uses) {
+    if (!u.read) continue;
+    std::uint32_t v = 0;
+    try {
+      v = u.bytes == 4 ? port_input(m, u.address, 2) | (port_input(m, u.address + 2u, 2) << 16)
+                       : port_input(m, u.address, u.bytes);
+    } catch (Fault& f) {
+      f.operand = hex(u.address, 2) + "h";
+      throw;
+    }
+    for (std::uint32_t b = 0; b < u.bytes; ++b) m.mem[u.address + b] = static_cast<std::uint8_t>(v >> (8 * b));
+  }
+  std::int32_t next = pd.fn(m, in);
+  for (const DirectUse& u : pd.uses) {
+    if (!u.write) continue;
+    ++m.port_stores;
+    if (u.bytes == 4) {
+      port_line(m, "out", 2, u.address, rd<2>(m, u.address));
+      port_line(m, "out", 2, u.address + 2u, rd<2>(m, u.address + 2u));
+    } else {
+      port_line(m, "out", u.bytes, u.address, u.bytes == 1 ? rd<1>(m, u.address) : rd<2>(m, u.address));
+    }
+  }
+  for (const DirectUse& u : pd.uses) {
+    for (std::uint32_t b = 0; b < u.bytes; ++b) {
+      if (m.attr[u.address + b] & kAttrPort) m.mem[u.address + b] = 0;
+    }
+  }
+  return next;
+}
+
 // Compile-time selection helpers: turn a runtime value into a template argument.
 template <auto V>
 using K = std::integral_constant<decltype(V), V>;
@@ -803,6 +844,7 @@ auto flag_handler(FlagOp op) -> Handler {
 
 auto norml_handler() -> Handler { return &norml_op; }
 auto zero_guard_handler() -> Handler { return &zero_guard; }
+auto port_direct_handler() -> Handler { return &port_direct; }
 
 namespace {
 
@@ -851,8 +893,9 @@ auto context(const Machine& m, std::int32_t pc, std::uint64_t step, const Fault*
   const auto index = static_cast<std::size_t>(pc);
   std::string s = " (step " + std::to_string(step) + ", PC " + hex(p.inst_address[index], 4) + "h: " +
                   p.lines[p.inst_line[index]].text;
-  if (f != nullptr && !f->stack && !p.inst_operand[index].empty()) {
-    s += "; operand " + p.inst_operand[index];
+  const std::string* operand = f != nullptr && !f->operand.empty() ? &f->operand : &p.inst_operand[index];
+  if (f != nullptr && !f->stack && !operand->empty()) {
+    s += "; operand " + *operand;
     if (f->address >= 0) s += " at " + hex(static_cast<std::uint32_t>(f->address), 4) + "h";
   }
   if (f != nullptr && f->stack) s += "; SP " + hex(rd<2>(m, kSpAddress), 4) + "h";

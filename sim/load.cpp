@@ -619,6 +619,71 @@ class Loader {
     return index;
   }
 
+  // Direct operands in the special function registers (02h-17h), where a port
+  // window may lie: the simulation routes those reads and writes to the window.
+  void record_sfr_uses(const Pending& p, const Inst& in, std::size_t index) {
+    const InsnDef& def = *p.def;
+    const auto& ops = p.ops;
+    Width w = def.width;
+    Width sw = source_width(def);
+    auto use = [&](std::uint16_t a, Width uw, bool read, bool write) {
+      if (a < 2 || a >= kSpAddress) return;
+      data_->sfr_uses.push_back({static_cast<std::uint32_t>(index), a, static_cast<std::uint8_t>(uw), read, write});
+    };
+    auto direct_source = [&](const Operand& op) { return op.kind == OperandKind::Direct; };
+    switch (def.form) {
+      case Form::Alu: {
+        bool three = ops.size() == 3;
+        use(in.d, w, !three, static_cast<AluOp>(def.op) != AluOp::Cmp);
+        if (three) use(in.s1, w, true, false);
+        if (direct_source(ops.back())) use(in.a, w, true, false);
+        break;
+      }
+      case Form::Load:
+        use(in.d, w, false, true);
+        if (direct_source(ops[1])) use(in.a, sw, true, false);
+        break;
+      case Form::Store:
+        use(in.d, w, true, false);
+        if (direct_source(ops[1])) use(in.a, w, false, true);
+        break;
+      case Form::Mul:
+        use(in.d, w, ops.size() == 2, true);
+        if (ops.size() == 3) use(in.s1, sw, true, false);
+        if (direct_source(ops.back())) use(in.a, sw, true, false);
+        break;
+      case Form::Div:
+        use(in.d, w, true, true);
+        if (direct_source(ops[1])) use(in.a, sw, true, false);
+        break;
+      case Form::Shift:
+        use(in.d, w, true, true);
+        if (direct_source(ops[1])) use(in.a, Width::Byte, true, false);
+        break;
+      case Form::Unary:
+        use(in.d, w, static_cast<UnaryOp>(def.op) != UnaryOp::Clr, true);
+        break;
+      case Form::Push:
+        if (direct_source(ops[0])) use(in.a, Width::Word, true, false);
+        break;
+      case Form::Pop:
+        if (direct_source(ops[0])) use(in.a, Width::Word, false, true);
+        break;
+      case Form::Branch:
+        if (static_cast<BranchOp>(def.op) == BranchOp::Djnz) use(in.d, Width::Byte, true, true);
+        if (static_cast<BranchOp>(def.op) == BranchOp::Jbc || static_cast<BranchOp>(def.op) == BranchOp::Jbs) {
+          use(in.d, Width::Byte, true, false);
+        }
+        break;
+      case Form::Norml:
+        use(in.d, Width::Long, true, true);
+        use(in.a, Width::Byte, false, true);
+        break;
+      default:
+        break;
+    }
+  }
+
   void decode(const Pending& p, std::size_t index) {
     const InsnDef& def = *p.def;
     Inst in;
@@ -794,6 +859,7 @@ class Loader {
         break;
     }
     if (in.fn == nullptr) fail(p.line, "internal error: no handler for '" + std::string(def.mnemonic) + "'");
+    record_sfr_uses(p, in, index);
     // The operand a fault message names: the one that may be memory.
     switch (def.form) {
       case Form::Alu:

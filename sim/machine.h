@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "sim.h"
@@ -94,6 +95,15 @@ struct SymbolInfo {
   std::uint32_t line = 0;
 };
 
+// A direct operand of an instruction inside the special function registers.
+struct DirectUse {
+  std::uint32_t inst = 0;
+  std::uint16_t address = 0;
+  std::uint8_t bytes = 1;
+  bool read = false;
+  bool write = false;
+};
+
 struct ProgramData {
   std::vector<std::string> files;
   std::vector<SourceLine> lines;
@@ -102,6 +112,7 @@ struct ProgramData {
   std::vector<std::uint8_t> inst_size;
   std::vector<std::uint32_t> inst_line;
   std::vector<std::string> inst_operand;  // the operand that may be memory, as written (or empty)
+  std::vector<DirectUse> sfr_uses;        // direct operands at 02h-17h, by instruction
   std::vector<std::int32_t> index_of;  // 64K entries: instruction starting at an address, or -1
   std::int32_t entry = 0;
   std::uint16_t origin = 0x2080;
@@ -116,15 +127,25 @@ struct ProgramData {
 // Runtime fault thrown by a handler; the run loop adds the line, the step, the
 // PC and the instruction.
 struct Fault {
+  explicit Fault(std::string text, std::int32_t at = -1, bool on_stack = false)
+      : message(std::move(text)), address(at), stack(on_stack) {}
   std::string message;
   std::int32_t address = -1;  // the memory address of the access that failed, if any
   bool stack = false;         // that access was the stack's (push, pop, call, return)
+  std::string operand;        // the operand to name, when not the instruction's memory operand
 };
 
 struct TraceStore {
   std::uint16_t address;
   Width width;
   std::uint32_t value;
+};
+
+// An instruction whose direct operands reach a port window in the special
+// function registers: the handler it really has and those operands.
+struct PortDirect {
+  Handler fn = nullptr;
+  std::vector<DirectUse> uses;
 };
 
 struct Machine {
@@ -142,6 +163,8 @@ struct Machine {
   bool show_port_reads = false;
   bool tracing = false;
   const Inst* code = nullptr;             // the instructions being run
+  std::vector<Inst> own_code;             // a copy, when port windows reach direct operands
+  std::vector<PortDirect> port_direct;    // by instruction index, for those instructions
   std::uint64_t port_stores = 0;          // stores into port windows so far
   std::vector<std::string> warnings;      // loads from memory nothing declared or wrote
   std::uint64_t warnings_dropped = 0;     // such loads past kMaxLoadWarnings
@@ -176,5 +199,6 @@ auto branch_handler(BranchOp op) -> Handler;
 auto flag_handler(FlagOp op) -> Handler;
 auto norml_handler() -> Handler;
 auto zero_guard_handler() -> Handler;
+auto port_direct_handler() -> Handler;
 
 }  // namespace ovik96::sim

@@ -9,6 +9,33 @@
 namespace ovik96::sim {
 namespace {
 
+// Instructions whose direct operands reach a port window in the special
+// function registers run behind the port_direct handler, in a copy of the code.
+void route_sfr_ports(Machine& m, const ProgramData& p) {
+  m.own_code = p.code;
+  m.port_direct.assign(p.code.size(), {});
+  for (const DirectUse& u : p.sfr_uses) {
+    bool in_window = false;
+    for (std::uint32_t b = 0; b < u.bytes; ++b) in_window = in_window || (m.attr[u.address + b] & kAttrPort) != 0;
+    if (!in_window) continue;
+    PortDirect& pd = m.port_direct[u.inst];
+    // One operand named twice (addb 0Fh, 0Fh) is one read of the port.
+    auto same = std::find_if(pd.uses.begin(), pd.uses.end(), [&](const DirectUse& o) { return o.address == u.address; });
+    if (same != pd.uses.end()) {
+      same->read = same->read || u.read;
+      same->write = same->write || u.write;
+      same->bytes = std::max(same->bytes, u.bytes);
+      continue;
+    }
+    pd.uses.push_back(u);
+    if (pd.fn == nullptr) {
+      pd.fn = m.own_code[u.inst].fn;
+      m.own_code[u.inst].fn = port_direct_handler();
+    }
+  }
+  m.code = m.own_code.data();
+}
+
 }  // namespace
 
 auto ProgramData::where(std::uint32_t line) const -> std::string {
@@ -47,12 +74,17 @@ Simulation::Simulation(const Program& program, RunOptions options)
   m.attr[0] |= kAttrZero;
   m.attr[1] |= kAttrZero;
   m.mem[0] = m.mem[1] = 0;
+  bool sfr_window = false;
   for (const PortWindow& w : options_.ports) {
     if (w.first > w.last) throw UsageError("port window " + hex(w.first, 4) + "h:" + hex(w.last, 4) + "h is empty");
-    if (w.first < 0x100) {
+    // The chip's own ports are special function registers (port 0 at 0Eh, port 1
+    // at 0Fh, port 2 at 10h); the zero register, SP and the general registers
+    // above them cannot be ports.
+    if (w.first < 0x100 && (w.first < 2 || w.last >= kSpAddress)) {
       throw UsageError("port window " + hex(w.first, 4) + "h:" + hex(w.last, 4) +
-                       "h reaches into the register file (00h-FFh)");
+                       "h reaches into the register file outside the special function registers 02h-17h");
     }
+    sfr_window = sfr_window || w.first < 0x100;
     for (const Placement& pl : p.placements) {
       if (w.first < pl.first + pl.size && pl.first <= w.last) {
         throw UsageError("port window " + hex(w.first, 4) + "h:" + hex(w.last, 4) + "h overlaps the storage of " +
@@ -69,6 +101,8 @@ Simulation::Simulation(const Program& program, RunOptions options)
       if (pl.segment == Segment::Reg) m.stack_floor = std::max(m.stack_floor, pl.first + pl.size);
     }
   }
+  m.code = p.code.data();
+  if (sfr_window) route_sfr_ports(m, p);
   m.mem[kSpAddress] = static_cast<std::uint8_t>(options_.initial_sp);
   m.mem[kSpAddress + 1] = static_cast<std::uint8_t>(options_.initial_sp >> 8);
   m.inputs = &options_.inputs;
@@ -86,7 +120,6 @@ auto Simulation::run(std::ostream& out) -> RunResult {
   ran_ = true;
   Machine& m = *machine_;
   m.out = &out;
-  m.code = program_.data().code.data();
   RunResult result = execute(m, options_.step_limit, out);
   result.warnings = std::move(m.warnings);
   if (m.warnings_dropped > 0) {
