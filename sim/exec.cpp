@@ -69,10 +69,30 @@ inline auto sext(std::uint32_t v) -> std::int64_t {
 void port_line(Machine& m, const char* dir, int bytes, std::uint32_t a, std::uint32_t v) {
   std::string line = std::string(dir) + " " + width_name(bytes) + " " + hex(a, 4) + "h = " + hex(v, 2 * bytes) +
                      "h (" + std::to_string(v) + ")\n";
+  if (m.stamps) line = "[" + std::to_string(m.step) + "] " + line;
   if (m.tracing) {
     m.port_text += line;
   } else {
     *m.out << line;
+  }
+}
+
+// A store into a port window: its out line, and its bytes in the value change dump.
+void port_store(Machine& m, int bytes, std::uint32_t a, std::uint32_t v) {
+  ++m.port_stores;
+  port_line(m, "out", bytes, a, v);
+  if (m.vcd == nullptr) return;
+  for (int i = 0; i < bytes; ++i) {
+    std::int32_t var = m.vcd_var[(a + static_cast<std::uint32_t>(i)) & 0xFFFF];
+    if (var < 0) continue;
+    if (m.step != m.vcd_time) {
+      *m.vcd << '#' << m.step << '\n';
+      m.vcd_time = m.step;
+    }
+    auto byte = static_cast<std::uint8_t>(v >> (8 * i));
+    std::string bits = "b";
+    for (int bit = 7; bit >= 0; --bit) bits += ((byte >> bit) & 1) != 0 ? '1' : '0';
+    *m.vcd << bits << ' ' << vcd_id(static_cast<std::uint32_t>(var)) << '\n';
   }
 }
 
@@ -132,8 +152,7 @@ auto load_slow(Machine& m, std::uint32_t a, int bytes, const Inst& in) -> std::u
 void store_slow(Machine& m, std::uint32_t a, int bytes, std::uint32_t v) {
   std::uint8_t at = span_attr(m, a, bytes);
   if (at & kAttrPort) {
-    ++m.port_stores;
-    port_line(m, "out", bytes, a, v);
+    port_store(m, bytes, a, v);
     return;
   }
   if (at & (kAttrCode | kAttrRom)) {
@@ -630,12 +649,11 @@ auto port_direct(Machine& m, const Inst& in) -> std::int32_t {
   std::int32_t next = pd.fn(m, in);
   for (const DirectUse& u : pd.uses) {
     if (!u.write) continue;
-    ++m.port_stores;
     if (u.bytes == 4) {
-      port_line(m, "out", 2, u.address, rd<2>(m, u.address));
-      port_line(m, "out", 2, u.address + 2u, rd<2>(m, u.address + 2u));
+      port_store(m, 2, u.address, rd<2>(m, u.address));
+      port_store(m, 2, u.address + 2u, rd<2>(m, u.address + 2u));
     } else {
-      port_line(m, "out", u.bytes, u.address, u.bytes == 1 ? rd<1>(m, u.address) : rd<2>(m, u.address));
+      port_store(m, u.bytes, u.address, u.bytes == 1 ? rd<1>(m, u.address) : rd<2>(m, u.address));
     }
   }
   for (const DirectUse& u : pd.uses) {
@@ -918,7 +936,7 @@ auto execute(Machine& m, std::uint64_t step_limit, std::ostream& out) -> RunResu
   std::string flags;
   try {
     std::int32_t next = 0;
-    if (!m.tracing) {
+    if (!m.tracing && !m.need_step) {
       while (steps < step_limit) {
         const Inst& in = code[pc];
         next = in.fn(m, in);
@@ -927,16 +945,23 @@ auto execute(Machine& m, std::uint64_t step_limit, std::ostream& out) -> RunResu
         pc = next;
       }
     } else {
+      // The same loop, telling the handlers the step number (for --stamps and
+      // the value change dump) and tracing when asked.
       while (steps < step_limit) {
         const Inst& in = code[pc];
-        std::copy_n(m.mem.begin(), 256, regs.begin());
-        flags = flag_text(m);
-        m.trace_stores.clear();
-        m.port_text.clear();
+        m.step = steps + 1;
+        if (m.tracing) {
+          std::copy_n(m.mem.begin(), 256, regs.begin());
+          flags = flag_text(m);
+          m.trace_stores.clear();
+          m.port_text.clear();
+        }
         next = in.fn(m, in);
         ++steps;
-        trace_line(m, pc, regs, flags, false, out);
-        out << m.port_text;
+        if (m.tracing) {
+          trace_line(m, pc, regs, flags, false, out);
+          out << m.port_text;
+        }
         if (next < 0) break;
         pc = next;
       }

@@ -159,6 +159,7 @@ struct Machine {
   const ProgramData* program = nullptr;
   std::ostream* out = nullptr;
   const std::vector<std::int32_t>* inputs = nullptr;
+  const std::vector<PortWindow>* windows = nullptr;
   std::size_t next_input = 0;
   bool show_port_reads = false;
   bool tracing = false;
@@ -168,9 +169,18 @@ struct Machine {
   std::uint64_t port_stores = 0;          // stores into port windows so far
   std::vector<std::string> warnings;      // loads from memory nothing declared or wrote
   std::uint64_t warnings_dropped = 0;     // such loads past kMaxLoadWarnings
+  bool stamps = false;                    // prefix port lines with the step number
+  bool need_step = false;                 // keep `step` up to date (stamps, value change dump)
+  std::uint64_t step = 0;                 // the number of the instruction being run, from 1
+  std::ostream* vcd = nullptr;            // the value change dump of the port windows, if any
+  std::vector<std::int32_t> vcd_var;      // by address: the dump's variable for the byte, or -1
+  std::uint64_t vcd_time = 0;             // the last time written to the dump
   std::vector<TraceStore> trace_stores;  // stores of the current instruction
   std::string port_text;                  // port lines of the current instruction (trace mode)
 };
+
+// The identifier of variable `n` in a value change dump: base 94 in '!'..'~'.
+auto vcd_id(std::uint32_t n) -> std::string;
 
 // The run loop (exec.cpp). Fills `result`; never throws for program behaviour.
 auto execute(Machine& m, std::uint64_t step_limit, std::ostream& out) -> RunResult;

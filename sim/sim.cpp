@@ -36,7 +36,40 @@ void route_sfr_ports(Machine& m, const ProgramData& p) {
   m.code = m.own_code.data();
 }
 
+// The header of the value change dump: one scope per window, one 8-bit wire
+// per byte address in it (named pXXXXh), every value unknown at time 0.
+void write_vcd_header(Machine& m, std::ostream& vcd) {
+  m.vcd = &vcd;
+  m.vcd_var.assign(0x10000, -1);
+  vcd << "$version ovik96-sim " << kSimVersion << " $end\n"
+      << "$comment time is the step number: one unit per executed instruction $end\n"
+      << "$timescale 1ns $end\n"
+      << "$scope module ports $end\n";
+  std::uint32_t var = 0;
+  const auto& windows = *m.windows;
+  for (const PortWindow& w : windows) {
+    vcd << "$scope module w" << hex(w.first, 4) << "h_" << hex(w.last, 4) << "h $end\n";
+    for (std::uint32_t a = w.first; a <= w.last; ++a) {
+      if (m.vcd_var[a] < 0) m.vcd_var[a] = static_cast<std::int32_t>(var++);
+      vcd << "$var wire 8 " << vcd_id(static_cast<std::uint32_t>(m.vcd_var[a])) << " p" << hex(a, 4) << "h $end\n";
+    }
+    vcd << "$upscope $end\n";
+  }
+  vcd << "$upscope $end\n$enddefinitions $end\n#0\n$dumpvars\n";
+  for (std::uint32_t v = 0; v < var; ++v) vcd << "bxxxxxxxx " << vcd_id(v) << '\n';
+  vcd << "$end\n";
+}
+
 }  // namespace
+
+auto vcd_id(std::uint32_t n) -> std::string {
+  std::string id;
+  do {
+    id += static_cast<char>('!' + n % 94);
+    n /= 94;
+  } while (n > 0);
+  return id;
+}
 
 auto ProgramData::where(std::uint32_t line) const -> std::string {
   const SourceLine& l = lines.at(line);
@@ -106,7 +139,10 @@ Simulation::Simulation(const Program& program, RunOptions options)
   m.mem[kSpAddress] = static_cast<std::uint8_t>(options_.initial_sp);
   m.mem[kSpAddress + 1] = static_cast<std::uint8_t>(options_.initial_sp >> 8);
   m.inputs = &options_.inputs;
+  m.windows = &options_.ports;
   m.show_port_reads = options_.show_port_reads;
+  m.stamps = options_.stamps;
+  m.need_step = options_.stamps || options_.vcd != nullptr;
   m.tracing = options_.trace;
   if (m.tracing) {
     for (std::uint32_t a = 0x100; a < 0x10000; ++a) m.attr[a] |= kAttrTrace;
@@ -120,7 +156,9 @@ auto Simulation::run(std::ostream& out) -> RunResult {
   ran_ = true;
   Machine& m = *machine_;
   m.out = &out;
+  if (options_.vcd != nullptr) write_vcd_header(m, *options_.vcd);
   RunResult result = execute(m, options_.step_limit, out);
+  if (m.vcd != nullptr && result.steps > m.vcd_time) *m.vcd << '#' << result.steps << '\n';
   result.warnings = std::move(m.warnings);
   if (m.warnings_dropped > 0) {
     result.warnings.push_back("ovik96-sim: warning: loads from " + std::to_string(m.warnings_dropped) +
@@ -165,6 +203,13 @@ auto Simulation::flags() const -> Flags {
 void Simulation::check_dump(const std::vector<DumpRequest>& requests) const {
   const ProgramData& p = program_.data();
   for (const DumpRequest& r : requests) {
+    if (r.is_address) {
+      if (!r.has_width) {
+        throw UsageError("--dump: the address '" + r.name + "' needs a width, as in " + r.name + ":byte, " + r.name +
+                         ":word or " + r.name + ":long");
+      }
+      continue;
+    }
     auto it = p.symbols.find(lower(r.name));
     if (it == p.symbols.end()) throw UsageError("--dump: the program defines no name '" + r.name + "'");
     if (!r.has_width && !it->second.has_storage) {
@@ -174,19 +219,33 @@ void Simulation::check_dump(const std::vector<DumpRequest>& requests) const {
   }
 }
 
-void Simulation::dump(const std::vector<DumpRequest>& requests, std::ostream& out) const {
+void Simulation::dump(const std::vector<DumpRequest>& requests, std::ostream& out, bool show_signed) const {
   check_dump(requests);
   const ProgramData& p = program_.data();
   for (const DumpRequest& r : requests) {
-    const SymbolInfo& s = p.symbols.at(lower(r.name));
-    Width w = r.has_width ? r.width : s.width;
-    std::uint32_t count = r.has_width ? 1 : s.count;
+    std::uint32_t base = r.address;
+    Width w = r.width;
+    std::uint32_t count = 1;
+    if (!r.is_address) {
+      const SymbolInfo& s = p.symbols.at(lower(r.name));
+      base = static_cast<std::uint32_t>(s.value);
+      if (!r.has_width) {
+        w = s.width;
+        count = s.count;
+      }
+    }
     auto bytes = static_cast<std::uint32_t>(w);
     for (std::uint32_t i = 0; i < count; ++i) {
-      auto address = static_cast<std::uint16_t>((static_cast<std::uint32_t>(s.value) + i * bytes) & 0xFFFF);
+      auto address = static_cast<std::uint16_t>((base + i * bytes) & 0xFFFF);
       std::uint32_t v = read(address, w);
       std::string name = count == 1 ? r.name : r.name + "[" + std::to_string(i) + "]";
-      out << name << " = " << v << " (" << hex(v, static_cast<int>(2 * bytes)) << "h)\n";
+      out << name << " = " << v << " (" << hex(v, static_cast<int>(2 * bytes)) << "h";
+      if (show_signed) {
+        std::int64_t sv = v;
+        if (v >> (8 * bytes - 1)) sv -= std::int64_t{1} << (8 * bytes);
+        out << ", signed " << sv;
+      }
+      out << ")\n";
     }
   }
 }

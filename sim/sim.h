@@ -89,6 +89,10 @@ struct RunOptions {
   std::uint64_t step_limit = 100'000'000;
   bool trace = false;                    // one line per executed instruction
   bool show_port_reads = false;          // also print a line for each port load
+  bool stamps = false;                   // prefix each port line with "[step] "
+  // Where to write the stores into the port windows as a Value Change Dump
+  // (one 8-bit variable per window byte, the step number as time), or nullptr.
+  std::ostream* vcd = nullptr;
 };
 
 enum class Outcome {
@@ -118,9 +122,11 @@ enum class Width : std::uint8_t { Byte = 1, Word = 2, Long = 4 };
 
 // One final value to print: a name and, optionally, the width to read it with.
 struct DumpRequest {
-  std::string name;
+  std::string name;          // a name of the program, or an address as written (is_address)
   bool has_width = false;
   Width width = Width::Word;
+  bool is_address = false;
+  std::uint16_t address = 0;
 };
 
 struct Machine;
@@ -143,9 +149,10 @@ class Simulation {
   auto flags() const -> Flags;
   auto stack_floor() const -> std::uint32_t;
 
-  // Prints "name = value (hex)" lines; throws UsageError for an unknown name or
-  // an EQU name given without a width.
-  void dump(const std::vector<DumpRequest>& requests, std::ostream& out) const;
+  // Prints "name = value (hex)" lines, with show_signed "name = value (hex,
+  // signed s)"; throws UsageError for an unknown name or an EQU name or address
+  // given without a width.
+  void dump(const std::vector<DumpRequest>& requests, std::ostream& out, bool show_signed = false) const;
   // The checks of dump() alone, so that a bad request is found before the run.
   void check_dump(const std::vector<DumpRequest>& requests) const;
 
@@ -155,6 +162,8 @@ class Simulation {
   std::unique_ptr<Machine> machine_;
   bool ran_ = false;
 };
+
+inline constexpr const char* kSimVersion = "0.82.2047";
 
 // Exit codes of ovik96-sim.
 inline constexpr int kExitOk = 0;
