@@ -13,17 +13,27 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: ovik96-sim [options] program.asm\n"
-    "  --port FIRST:LAST    declare a port window (repeatable)\n"
+    "  --port FIRST:LAST    declare a port window (repeatable); above FFh or inside\n"
+    "                       the special function registers 02h-17h\n"
     "  --in V,V,...         values for loads from port windows, in order (repeatable)\n"
     "  --in-file FILE       more such values, read from FILE\n"
     "  --sp ADDR            initial stack pointer (default 0400h)\n"
+    "  --stack-floor ADDR   a push below ADDR is a stack overflow (default: just above\n"
+    "                       the highest register the program declares)\n"
     "  --steps N            stop after N instructions (default 100000000)\n"
-    "  --dump NAME[:W],...  print final values; W is byte, word or long\n"
+    "  --dump NAME[:W],...  print final values; W is byte, word or long; an address\n"
+    "                       instead of a name needs W (--dump 0400h:word)\n"
+    "  --signed             --dump also shows each value read as signed\n"
     "  --trace              print every executed instruction and what it changed\n"
     "  --port-reads         also print a line for every load from a port window\n"
+    "  --stamps             prefix each port line with its step number, as [12]\n"
+    "  --vcd FILE           write the port stores to FILE as a Value Change Dump\n"
+    "                       (time = step number)\n"
     "  --count              print the number of executed instructions\n"
     "  --help               print this text\n"
-    "Numbers are decimal, 0x-prefixed hexadecimal or h-suffixed hexadecimal.\n";
+    "  --version            print the version\n"
+    "Numbers are decimal unless written as hexadecimal: with an h suffix (1F40h)\n"
+    "or a 0x prefix (0x1F40); 8000 is 1F40h.\n";
 
 // Decimal, 0x1F or 1Fh, with an optional leading minus.
 auto parse_number(std::string_view text, const std::string& what) -> std::int64_t {
@@ -99,6 +109,11 @@ auto parse_dump(std::string_view item) -> DumpRequest {
   std::size_t colon = item.find(':');
   r.name = std::string(item.substr(0, colon));
   if (r.name.empty()) throw UsageError("--dump needs a name");
+  // A name starts with a letter; an address with a digit.
+  if (std::isdigit(static_cast<unsigned char>(r.name[0])) != 0) {
+    r.is_address = true;
+    r.address = parse_address(r.name, "--dump");
+  }
   if (colon != std::string_view::npos) {
     std::string_view w = item.substr(colon + 1);
     r.has_width = true;
@@ -119,8 +134,11 @@ struct Command {
   RunOptions options;
   std::vector<DumpRequest> dumps;
   std::string file;
+  std::string vcd;
   bool count = false;
+  bool show_signed = false;
   bool help = false;
+  bool version = false;
 };
 
 auto parse_args(const std::vector<std::string>& args) -> Command {
@@ -147,6 +165,18 @@ auto parse_args(const std::vector<std::string>& args) -> Command {
     };
     if (arg == "--help" || arg == "-h") {
       cmd.help = true;
+    } else if (arg == "--version") {
+      no_value();
+      cmd.version = true;
+    } else if (arg == "--vcd") {
+      cmd.vcd = need();
+      if (cmd.vcd.empty()) throw UsageError("--vcd needs a file name");
+    } else if (arg == "--stamps") {
+      no_value();
+      cmd.options.stamps = true;
+    } else if (arg == "--signed") {
+      no_value();
+      cmd.show_signed = true;
     } else if (arg == "--port") {
       std::string v = need();
       std::size_t colon = v.find(':');
@@ -160,6 +190,8 @@ auto parse_args(const std::vector<std::string>& args) -> Command {
       read_inputs(cmd.options, need());
     } else if (arg == "--sp") {
       cmd.options.initial_sp = parse_address(need(), "--sp");
+    } else if (arg == "--stack-floor") {
+      cmd.options.stack_floor = parse_address(need(), "--stack-floor");
     } else if (arg == "--steps") {
       std::string v = need();
       std::int64_t n = parse_number(v, "--steps");
@@ -183,7 +215,7 @@ auto parse_args(const std::vector<std::string>& args) -> Command {
       cmd.file = arg;
     }
   }
-  if (!cmd.help && cmd.file.empty()) throw UsageError("no program file given");
+  if (!cmd.help && !cmd.version && cmd.file.empty()) throw UsageError("no program file given");
   return cmd;
 }
 
@@ -202,12 +234,27 @@ auto run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostre
       out << kUsage;
       return kExitOk;
     }
+    if (cmd.version) {
+      out << "ovik96-sim " << kSimVersion << '\n';
+      return kExitOk;
+    }
     Program program = load_file(cmd.file);
+    std::ofstream vcd;
+    if (!cmd.vcd.empty()) {
+      vcd.open(cmd.vcd, std::ios::binary | std::ios::trunc);
+      if (!vcd) throw UsageError("cannot write the value change dump '" + cmd.vcd + "'");
+      cmd.options.vcd = &vcd;
+    }
     Simulation sim(program, cmd.options);
     sim.check_dump(cmd.dumps);
     RunResult result = sim.run(out);
-    sim.dump(cmd.dumps, out);
+    sim.dump(cmd.dumps, out, cmd.show_signed);
     if (cmd.count) out << "steps = " << result.steps << '\n';
+    if (!cmd.vcd.empty()) {
+      vcd.close();
+      if (!vcd) throw UsageError("writing the value change dump '" + cmd.vcd + "' failed");
+    }
+    for (const std::string& w : result.warnings) err << w << '\n';
     switch (result.outcome) {
       case Outcome::Finished:
         return kExitOk;

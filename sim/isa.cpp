@@ -82,6 +82,10 @@ constexpr std::array kTable = {
     InsnDef{"scall", Form::Branch, u(BranchOp::Scall), W, false, 1},
     InsnDef{"ret", Form::Branch, u(BranchOp::Ret), W, false, 1},
     InsnDef{"djnz", Form::Branch, u(BranchOp::Djnz), B, false, 1},
+    InsnDef{"br", Form::Branch, u(BranchOp::Br), W, false, 1},
+    InsnDef{"trap", Form::Branch, u(BranchOp::Trap), W, false, 1},
+    InsnDef{"jbc", Form::Branch, u(BranchOp::Jbc), B, false, 1},
+    InsnDef{"jbs", Form::Branch, u(BranchOp::Jbs), B, false, 1},
     InsnDef{"je", Form::Branch, u(BranchOp::Je), W, false, 1},
     InsnDef{"jne", Form::Branch, u(BranchOp::Jne), W, false, 1},
     InsnDef{"jc", Form::Branch, u(BranchOp::Jc), W, false, 1},
@@ -96,10 +100,19 @@ constexpr std::array kTable = {
     InsnDef{"jnv", Form::Branch, u(BranchOp::Jnv), W, false, 1},
     InsnDef{"jvt", Form::Branch, u(BranchOp::Jvt), W, false, 1},
     InsnDef{"jnvt", Form::Branch, u(BranchOp::Jnvt), W, false, 1},
+    InsnDef{"jst", Form::Branch, u(BranchOp::Jst), W, false, 1},
+    InsnDef{"jnst", Form::Branch, u(BranchOp::Jnst), W, false, 1},
     InsnDef{"clrc", Form::Flag, u(FlagOp::Clrc), W, false, 1},
     InsnDef{"setc", Form::Flag, u(FlagOp::Setc), W, false, 1},
     InsnDef{"clrvt", Form::Flag, u(FlagOp::Clrvt), W, false, 1},
     InsnDef{"nop", Form::Flag, u(FlagOp::Nop), W, false, 1},
+    InsnDef{"di", Form::Flag, u(FlagOp::Di), W, false, 1},
+    InsnDef{"ei", Form::Flag, u(FlagOp::Ei), W, false, 1},
+    InsnDef{"pushf", Form::Flag, u(FlagOp::Pushf), W, false, 1},
+    InsnDef{"popf", Form::Flag, u(FlagOp::Popf), W, false, 1},
+    InsnDef{"rst", Form::Flag, u(FlagOp::Rst), W, false, 1},
+    InsnDef{"norml", Form::Norml, 0, L, false, 1},
+    InsnDef{"skip", Form::Skip, 0, B, false, 1},
 };
 
 }  // namespace
@@ -127,8 +140,11 @@ auto branch_size(BranchOp op) -> std::uint8_t {
     case BranchOp::Ljmp:
     case BranchOp::Lcall:
     case BranchOp::Djnz:
+    case BranchOp::Jbc:
+    case BranchOp::Jbs:
       return 3;
     case BranchOp::Ret:
+    case BranchOp::Trap:
       return 1;
     default:
       return 2;

@@ -19,8 +19,11 @@ enum class Form : std::uint8_t {
   Unary,   // d
   Push,    // s any mode
   Pop,     // m direct/indirect/indexed
-  Branch,  // label (DJNZ: register, label; RET: none)
+  Branch,  // label (DJNZ: register, label; JBC/JBS: register, bit, label;
+           // BR: [register]; RET, TRAP: none)
   Flag,    // no operands
+  Norml,   // long, byte register
+  Skip,    // an optional byte that the chip skips
 };
 
 struct InsnDef {

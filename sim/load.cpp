@@ -5,7 +5,6 @@
 // counters of RSEG, DSEG and CSEG, and sizes each instruction. Pass 2 evaluates
 // the operands, checks them against the chip's rules and picks the handler.
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,12 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr int kMaxIncludeDepth = 32;
 constexpr int kMaxEquDepth = 256;
-
-auto hex(std::uint32_t value, int digits) -> std::string {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*X", digits, value);
-  return buf;
-}
 
 auto fits(std::int64_t v, Width w) -> bool {
   switch (w) {
@@ -78,7 +71,7 @@ struct Src {
 
 class Loader {
  public:
-  Loader() : data_(std::make_shared<ProgramData>()) {
+  explicit Loader(LoadOptions options) : data_(std::make_shared<ProgramData>()), options_(options) {
     data_->image.assign(0x10000, 0);
     data_->index_of.assign(0x10000, -1);
   }
@@ -309,11 +302,16 @@ class Loader {
       define_equ(line, pl.equ_name, pl.operands[0].value);
       return false;
     }
-    // Word storage starts at an even address, long storage at a multiple of 4;
-    // a label on the same line names the aligned address.
-    std::uint32_t align = key == "dsw" || key == "dw" ? 2 : key == "dsd" ? 4 : 1;
+    // Everything goes where the location counter is, as an assembler that aligns
+    // nothing places it: a DSW after a DSB 1 starts at an odd address, and word
+    // accesses to it are then the faults they would be on the chip. Only with
+    // align_storage does word storage move to an even address (long storage to
+    // a multiple of 4), the label on the line naming the aligned address.
     std::uint32_t& counter = counters_[seg_index()];
-    counter = (counter + align - 1) & ~(align - 1);
+    if (options_.align_storage) {
+      std::uint32_t align = key == "dsw" || key == "dw" ? 2 : key == "dsd" ? 4 : 1;
+      counter = (counter + align - 1) & ~(align - 1);
+    }
     if (!pl.label.empty()) define_label(line, pl.label);
     if (key.empty()) return false;
 
@@ -372,6 +370,7 @@ class Loader {
       data_->inst_address.push_back(static_cast<std::uint16_t>(p.address));
       data_->inst_size.push_back(static_cast<std::uint8_t>(p.size));
       data_->inst_line.push_back(line);
+      data_->inst_operand.emplace_back();
       pending_.push_back(std::move(p));
     } else {
       fail(line, "unknown mnemonic or directive '" + pl.keyword + "'");
@@ -394,7 +393,8 @@ class Loader {
   auto instruction_size(const InsnDef& def, const std::vector<Operand>& ops, std::uint32_t line) -> std::uint32_t {
     if (def.form == Form::Branch) return branch_size(static_cast<BranchOp>(def.op));
     if (def.form == Form::Flag) return 1;
-    if (def.form == Form::Shift) return 3;
+    if (def.form == Form::Shift || def.form == Form::Norml) return 3;
+    if (def.form == Form::Skip) return 2;
     std::uint32_t size = def.opcode_bytes;
     if (ops.empty()) return size;
     size += static_cast<std::uint32_t>(ops.size() - 1);
@@ -619,6 +619,71 @@ class Loader {
     return index;
   }
 
+  // Direct operands in the special function registers (02h-17h), where a port
+  // window may lie: the simulation routes those reads and writes to the window.
+  void record_sfr_uses(const Pending& p, const Inst& in, std::size_t index) {
+    const InsnDef& def = *p.def;
+    const auto& ops = p.ops;
+    Width w = def.width;
+    Width sw = source_width(def);
+    auto use = [&](std::uint16_t a, Width uw, bool read, bool write) {
+      if (a < 2 || a >= kSpAddress) return;
+      data_->sfr_uses.push_back({static_cast<std::uint32_t>(index), a, static_cast<std::uint8_t>(uw), read, write});
+    };
+    auto direct_source = [&](const Operand& op) { return op.kind == OperandKind::Direct; };
+    switch (def.form) {
+      case Form::Alu: {
+        bool three = ops.size() == 3;
+        use(in.d, w, !three, static_cast<AluOp>(def.op) != AluOp::Cmp);
+        if (three) use(in.s1, w, true, false);
+        if (direct_source(ops.back())) use(in.a, w, true, false);
+        break;
+      }
+      case Form::Load:
+        use(in.d, w, false, true);
+        if (direct_source(ops[1])) use(in.a, sw, true, false);
+        break;
+      case Form::Store:
+        use(in.d, w, true, false);
+        if (direct_source(ops[1])) use(in.a, w, false, true);
+        break;
+      case Form::Mul:
+        use(in.d, w, ops.size() == 2, true);
+        if (ops.size() == 3) use(in.s1, sw, true, false);
+        if (direct_source(ops.back())) use(in.a, sw, true, false);
+        break;
+      case Form::Div:
+        use(in.d, w, true, true);
+        if (direct_source(ops[1])) use(in.a, sw, true, false);
+        break;
+      case Form::Shift:
+        use(in.d, w, true, true);
+        if (direct_source(ops[1])) use(in.a, Width::Byte, true, false);
+        break;
+      case Form::Unary:
+        use(in.d, w, static_cast<UnaryOp>(def.op) != UnaryOp::Clr, true);
+        break;
+      case Form::Push:
+        if (direct_source(ops[0])) use(in.a, Width::Word, true, false);
+        break;
+      case Form::Pop:
+        if (direct_source(ops[0])) use(in.a, Width::Word, false, true);
+        break;
+      case Form::Branch:
+        if (static_cast<BranchOp>(def.op) == BranchOp::Djnz) use(in.d, Width::Byte, true, true);
+        if (static_cast<BranchOp>(def.op) == BranchOp::Jbc || static_cast<BranchOp>(def.op) == BranchOp::Jbs) {
+          use(in.d, Width::Byte, true, false);
+        }
+        break;
+      case Form::Norml:
+        use(in.d, Width::Long, true, true);
+        use(in.a, Width::Byte, false, true);
+        break;
+      default:
+        break;
+    }
+  }
+
   void decode(const Pending& p, std::size_t index) {
     const InsnDef& def = *p.def;
     Inst in;
@@ -693,6 +758,13 @@ class Loader {
           in.a = static_cast<std::uint16_t>(n);
         } else if (count.kind == OperandKind::Direct) {
           in.a = direct(count, Width::Byte, p.line, "the shift count");
+          // One byte carries both kinds of count: below 10h it is the count itself.
+          if (in.a < 0x10) {
+            fail(p.line, "shift count register '" + count.text + "' is at " + hex(in.a, 2) +
+                             "h, below 10h: the chip takes that byte as the immediate count " +
+                             std::to_string(in.a) + " (write #" + std::to_string(in.a) +
+                             " or use a register at 10h or above)");
+          }
           reg = true;
         } else {
           fail(p.line, "shift count must be an immediate 0-15 or a byte register, not '" + count.text + "'");
@@ -728,8 +800,26 @@ class Loader {
       }
       case Form::Branch: {
         auto op = static_cast<BranchOp>(def.op);
-        if (op == BranchOp::Ret) {
+        if (op == BranchOp::Ret || op == BranchOp::Trap) {
           expect_operands(p, 0);
+          in.a = static_cast<std::uint16_t>((p.address + p.size) & 0xFFFF);  // return address of TRAP
+        } else if (op == BranchOp::Br) {
+          expect_operands(p, 1);
+          if (ops[0].kind != OperandKind::Indirect) {
+            fail(p.line, "br jumps to the address held in a word register, written [reg], not '" + ops[0].text +
+                             "' (jump to a label with sjmp or ljmp)");
+          }
+          in.a = pointer(ops[0], p.line);
+        } else if (op == BranchOp::Jbc || op == BranchOp::Jbs) {
+          expect_operands(p, 3);
+          in.d = direct(ops[0], Width::Byte, p.line, "the tested register");
+          if (ops[1].kind != OperandKind::Direct) {
+            fail(p.line, "the bit number must be a plain number 0-7, not '" + ops[1].text + "'");
+          }
+          std::int64_t bit = value(ops[1].value, p.line);
+          if (bit < 0 || bit > 7) fail(p.line, "bit number '" + ops[1].text + "' is not within 0-7");
+          in.a = static_cast<std::uint16_t>(1u << bit);
+          in.target = target(p, ops[2], 8);
         } else if (op == BranchOp::Djnz) {
           expect_operands(p, 2);
           in.d = direct(ops[0], Width::Byte, p.line, "the counter");
@@ -750,8 +840,49 @@ class Loader {
         expect_operands(p, 0);
         in.fn = flag_handler(static_cast<FlagOp>(def.op));
         break;
+      case Form::Norml:
+        expect_operands(p, 2);
+        in.d = direct(ops[0], Width::Long, p.line, "the normalized long");
+        in.a = direct(ops[1], Width::Byte, p.line, "the shift count");
+        in.fn = norml_handler();
+        guard = in.a < 2;
+        break;
+      case Form::Skip:
+        // SKIP is a two-byte no-operation: the chip skips the byte after the opcode.
+        if (p.ops.size() > 1) expect_operands(p, 1);
+        if (p.ops.size() == 1) {
+          if (ops[0].kind != OperandKind::Direct) fail(p.line, "skip takes a byte value, not '" + ops[0].text + "'");
+          std::int64_t b = value(ops[0].value, p.line);
+          if (b < 0 || b > 0xFF) fail(p.line, "skip's byte '" + ops[0].text + "' is not within 0-FFh");
+        }
+        in.fn = flag_handler(FlagOp::Nop);
+        break;
     }
     if (in.fn == nullptr) fail(p.line, "internal error: no handler for '" + std::string(def.mnemonic) + "'");
+    record_sfr_uses(p, in, index);
+    // The operand a fault message names: the one that may be memory.
+    switch (def.form) {
+      case Form::Alu:
+      case Form::Load:
+      case Form::Mul:
+      case Form::Div:
+      case Form::Shift:
+        data_->inst_operand[index] = ops.back().text;
+        break;
+      case Form::Store:
+        data_->inst_operand[index] = ops[1].text;
+        break;
+      case Form::Push:
+      case Form::Pop:
+        data_->inst_operand[index] = ops[0].text;
+        break;
+      case Form::Branch:
+        if (static_cast<BranchOp>(def.op) == BranchOp::Br) data_->inst_operand[index] = ops[0].text;
+        if (static_cast<BranchOp>(def.op) == BranchOp::Trap) data_->inst_operand[index] = "2010h[r0]";
+        break;
+      default:
+        break;
+    }
     if (guard) {
       in.inner = in.fn;
       in.fn = zero_guard_handler();
@@ -763,6 +894,7 @@ class Loader {
   }
 
   std::shared_ptr<ProgramData> data_;
+  LoadOptions options_;
   std::unordered_map<std::string, Sym> syms_;
   std::vector<Pending> pending_;
   Segment seg_ = Segment::Code;
@@ -772,18 +904,18 @@ class Loader {
 
 }  // namespace
 
-auto load_text(std::string_view text, const std::string& name) -> Program {
-  Loader loader;
+auto load_text(std::string_view text, const std::string& name, LoadOptions options) -> Program {
+  Loader loader(options);
   return loader.load(name, fs::path(name), std::string(text));
 }
 
-auto load_file(const std::string& path) -> Program {
+auto load_file(const std::string& path, LoadOptions options) -> Program {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) throw LoadError(path + ": error: cannot open file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw LoadError(path + ": error: cannot open file");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  Loader loader;
+  Loader loader(options);
   return loader.load(path, fs::path(path), text);
 }
 

@@ -55,12 +55,22 @@ class Program {
   std::shared_ptr<const ProgramData> data_;
 };
 
+// How the text is laid out. By default everything goes exactly where the
+// location counter is, as an assembler that aligns nothing places it.
+struct LoadOptions {
+  // Start DSW/DW storage at the next even address and DSD storage at the next
+  // multiple of 4, as an assembler that aligns word storage does. For harnesses
+  // that check what compiled code computes apart from where it is placed; the
+  // command line has no such option.
+  bool align_storage = false;
+};
+
 // Reads `path` and the files it includes. Throws LoadError.
-auto load_file(const std::string& path) -> Program;
+auto load_file(const std::string& path, LoadOptions options = {}) -> Program;
 
 // Loads assembler text held in memory. `name` is used in messages, and #INCLUDE
 // files are looked up in the folder of `name` (the current folder if it has none).
-auto load_text(std::string_view text, const std::string& name) -> Program;
+auto load_text(std::string_view text, const std::string& name, LoadOptions options = {}) -> Program;
 
 // Addresses first..last (inclusive) are a memory-mapped port window.
 struct PortWindow {
@@ -72,9 +82,17 @@ struct RunOptions {
   std::vector<PortWindow> ports;
   std::vector<std::int32_t> inputs;      // consumed in order by loads from a window
   std::uint16_t initial_sp = 0x0400;     // the stack grows down from here
+  // A push that would write below this address stops the run with a stack
+  // overflow. -1: just above the highest register the program declares
+  // (RSEG storage), and never below 1Ah, the first byte above SP.
+  std::int32_t stack_floor = -1;
   std::uint64_t step_limit = 100'000'000;
   bool trace = false;                    // one line per executed instruction
   bool show_port_reads = false;          // also print a line for each port load
+  bool stamps = false;                   // prefix each port line with "[step] "
+  // Where to write the stores into the port windows as a Value Change Dump
+  // (one 8-bit variable per window byte, the step number as time), or nullptr.
+  std::ostream* vcd = nullptr;
 };
 
 enum class Outcome {
@@ -87,10 +105,16 @@ struct RunResult {
   Outcome outcome = Outcome::Finished;
   std::uint64_t steps = 0;   // instructions executed
   std::string message;       // empty when Finished; "file:line: runtime fault: ..." otherwise
+  // Things that did not stop the run but may be mistakes, in the order found:
+  // loads from memory that nothing declared or wrote (once per address), and
+  // after a finished run, port inputs left unread and port windows no store reached.
+  std::vector<std::string> warnings;
 };
 
 struct Flags {
   bool z = false, n = false, c = false, v = false, vt = false;
+  bool i = false;   // interrupt enable
+  bool st = false;  // sticky bit
   friend auto operator==(const Flags&, const Flags&) -> bool = default;
 };
 
@@ -98,9 +122,11 @@ enum class Width : std::uint8_t { Byte = 1, Word = 2, Long = 4 };
 
 // One final value to print: a name and, optionally, the width to read it with.
 struct DumpRequest {
-  std::string name;
+  std::string name;          // a name of the program, or an address as written (is_address)
   bool has_width = false;
   Width width = Width::Word;
+  bool is_address = false;
+  std::uint16_t address = 0;
 };
 
 struct Machine;
@@ -109,6 +135,7 @@ struct Machine;
 class Simulation {
  public:
   // Throws UsageError when a port window overlaps storage the program places.
+  // The stack floor in force is stack_floor().
   Simulation(const Program& program, RunOptions options);
   ~Simulation();
   Simulation(const Simulation&) = delete;
@@ -120,10 +147,12 @@ class Simulation {
   // Little-endian read of the current memory (the zero register reads 0).
   auto read(std::uint16_t address, Width width) const -> std::uint32_t;
   auto flags() const -> Flags;
+  auto stack_floor() const -> std::uint32_t;
 
-  // Prints "name = value (hex)" lines; throws UsageError for an unknown name or
-  // an EQU name given without a width.
-  void dump(const std::vector<DumpRequest>& requests, std::ostream& out) const;
+  // Prints "name = value (hex)" lines, with show_signed "name = value (hex,
+  // signed s)"; throws UsageError for an unknown name or an EQU name or address
+  // given without a width.
+  void dump(const std::vector<DumpRequest>& requests, std::ostream& out, bool show_signed = false) const;
   // The checks of dump() alone, so that a bad request is found before the run.
   void check_dump(const std::vector<DumpRequest>& requests) const;
 
@@ -133,6 +162,8 @@ class Simulation {
   std::unique_ptr<Machine> machine_;
   bool ran_ = false;
 };
+
+inline constexpr const char* kSimVersion = "0.82.2047";
 
 // Exit codes of ovik96-sim.
 inline constexpr int kExitOk = 0;

@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 
 namespace ovik96::sim {
 namespace {
@@ -240,6 +241,12 @@ auto trim(std::string_view s) -> std::string_view {
   while (b < e && blank(s[b])) ++b;
   while (e > b && blank(s[e - 1])) --e;
   return s.substr(b, e - b);
+}
+
+auto hex(std::uint32_t value, int digits) -> std::string {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%0*X", digits, value);
+  return buf;
 }
 
 auto lower(std::string_view s) -> std::string {

@@ -58,6 +58,8 @@ auto parse_line(std::string_view line) -> ParsedLine;
 auto strip_comment(std::string_view line) -> std::string_view;
 
 auto trim(std::string_view s) -> std::string_view;
+// `value` as upper-case hexadecimal, at least `digits` digits, no suffix.
+auto hex(std::uint32_t value, int digits) -> std::string;
 auto lower(std::string_view s) -> std::string;
 
 }  // namespace ovik96::sim

@@ -43,7 +43,8 @@ struct Executed {
   }
 };
 
-// Flags as "ZNCVT", '-' for clear; '.' in an expectation means "not checked".
+// Flags as "ZNCVTIS", '-' for clear; '.' in an expectation means "not checked",
+// and an expectation of five letters leaves I and ST unchecked.
 auto flag_text(const Flags& f) -> std::string {
   std::string s;
   s += f.z ? 'Z' : '-';
@@ -51,6 +52,8 @@ auto flag_text(const Flags& f) -> std::string {
   s += f.c ? 'C' : '-';
   s += f.v ? 'V' : '-';
   s += f.vt ? 'T' : '-';
+  s += f.i ? 'I' : '-';
+  s += f.st ? 'S' : '-';
   return s;
 }
 
@@ -215,6 +218,54 @@ const AluCase kAluCases[] = {
      "...-."},
     {"divb_most_negative_quotient", "ld ax, #0080h\nldb dl, #0FFh\ndivb ax, dl", "ax", W, 0x0080, "...-."},
     // A three-operand form with a memory source.
+    // ST (the sixth letter after I): a right shift sets it when a 1 went
+    // through C, that is, when a bit shifted out before the last one was 1;
+    // left shifts leave it alone, a shift by 0 clears C, V and ST.
+    {"shr_sticky_from_an_earlier_bit", "ld ax, #0003h\nshr ax, #3", "ax", W, 0, "Z-----S"},
+    {"shr_last_bit_only_is_not_sticky", "ld ax, #0004h\nshr ax, #3", "ax", W, 0, "Z-C----"},
+    {"shra_sticky_past_the_width", "ld ax, #8000h\nldb cl, #18\nshra ax, cl", "ax", W, 0xFFFF, "-NC---S"},
+    {"shrl_sticky_across_the_words", "ld ax, #0001h\nld dx, #0\nshrl ax, #2", "ax", L, 0, "Z-----S"},
+    {"shl_keeps_sticky", "ld ax, #0003h\nshr ax, #3\nld ax, #1\nshl ax, #1", "ax", W, 2, "------S"},
+    {"shift_by_zero_clears_c_v_and_st",
+     "ld ax, #0003h\nshr ax, #3\nsetc\nld ax, #8001h\nldb cl, #0\nshr ax, cl", "ax", W, 0x8001, "-N-----"},
+    {"shl_by_zero_immediate", "setc\nld ax, #4000h\nshl ax, #0", "ax", W, 0x4000, "-------"},
+    // NORML: shift left until the top bit is 1 (at most 31 times), count to the byte.
+    {"norml_value", "ld ax, #0\nld dx, #0010h\nnorml ax, cl", "ax", L, 0x80000000, "-N-----"},
+    {"norml_count", "ld ax, #0\nld dx, #0010h\nnorml ax, cl", "cl", B, 11, "-N-----"},
+    {"norml_already_normal", "ld ax, #0\nld dx, #8000h\nsetc\nnorml ax, cl", "cl", B, 0, "-N-----"},
+    {"norml_zero_counts_31", "ld ax, #0\nld dx, #0\nnorml ax, cl", "cl", B, 31, "Z------"},
+    {"norml_keeps_v", "ld ax, #7FFFh\nadd ax, #1\nld ax, #1\nld dx, #0\nnorml ax, cl", "cl", B, 31, "-N-VT--"},
+    // DI and EI keep the interrupt enable bit; nothing else changes.
+    {"ei_sets_i", "ei", "ax", W, 0, "-----I-"},
+    {"di_clears_i", "ei\ndi", "ax", W, 0, "-------"},
+    // PUSHF stores the PSW word (Z N V VT C - I ST from bit 15 down, INT_MASK
+    // in the low byte) and clears it; POPF loads it back.
+    {"pushf_word", "ld ax, #0FFFFh\nadd ax, #1\nei\nldb 08h, #5Ah\npushf\npop dx", "dx", W, 0x8A5A, "-------"},
+    {"pushf_clears_int_mask", "ldb 08h, #5Ah\npushf\npop dx\nldbze ax, 08h", "ax", W, 0, "-------"},
+    {"popf_restores", "ld ax, #7FFFh\nadd ax, #1\nshr ax, #3\nei\npushf\nclrc\npopf", "ax", W, 0x1000,
+     "----TI-"},
+    {"popf_loads_every_bit", "push #0FB3Ch\npopf\nldbze ax, 08h", "ax", W, 0x3C, "ZNCVTIS"},
+    // JBC and JBS test one bit of a byte register and leave the flags alone.
+    {"jbs_taken", "ld cx, #0\nldb al, #08h\njbs al, 3, yes\nsjmp done\nyes: ld cx, #1\ndone: nop", "cx", W, 1,
+     "-------"},
+    {"jbs_not_taken", "ld cx, #0\nldb al, #0F7h\njbs al, 3, yes\nsjmp done\nyes: ld cx, #1\ndone: nop", "cx", W,
+     0, "-------"},
+    {"jbc_taken", "ld cx, #0\nldb al, #7Fh\njbc al, 7, yes\nsjmp done\nyes: ld cx, #1\ndone: nop", "cx", W, 1,
+     "-------"},
+    {"jbc_not_taken", "ld cx, #0\nldb al, #80h\njbc al, 7, yes\nsjmp done\nyes: ld cx, #1\ndone: nop", "cx", W,
+     0, "-------"},
+    // JST and JNST read the sticky bit.
+    {"jst_after_sticky_shift",
+     "ld cx, #0\nld ax, #3\nshr ax, #3\njst yes\nsjmp done\nyes: ld cx, #1\ndone: nop", "cx", W, 1, "Z-----S"},
+    {"jnst_without_sticky",
+     "ld cx, #0\nld ax, #4\nshr ax, #3\njnst yes\nsjmp done\nyes: ld cx, #1\ndone: nop", "cx", W, 1, "Z-C----"},
+    // SKIP steps over one byte; BR jumps to the address in a word register.
+    {"skip_is_a_no_operation", "ld ax, #3\nskip\nskip 0\nadd ax, #1", "ax", W, 4, "-------"},
+    {"br_indirect", "ld cx, #0\nld bx, #yes\nbr [bx]\nld cx, #2\nyes: add cx, #1", "cx", W, 1, "-------"},
+    // TRAP calls through the vector at 2010h; its RET comes back after it.
+    {"trap_calls_the_vector",
+     "sjmp go\nhandler: ld cx, #7\nret\ngo: ld cx, #0\ntrap\nadd cx, #1\nsjmp past\nCSEG 2010h\nDW handler\nCSEG 2100h\npast: nop", "cx", W,
+     8, "-------"},
     {"sub_three_operands_indexed", "ld bx, #buf\nld ax, #7\nst ax, [bx+2]\nld dx, #5\nsub cx, dx, 2[bx]", "cx",
      W, 0xFFFE, "-N---"},
 };
@@ -315,6 +366,21 @@ const LoadCase kLoadCases[] = {
     {"shifted_operand_in_memory", "ld bx, #buf\nshl [bx], #1", 2},
     {"negative_shift_count", "shl ax, #-1", 1},
     {"djnz_counter_in_memory", "t: djnz buf, t", 1},
+    // The count byte of a shift below 10h is the immediate count on the chip.
+    {"shift_count_register_below_10h", "shl ax, 0Fh", 1},
+    {"shift_count_register_at_10h", "shl ax, 10h", 0},
+    {"shift_count_zero_register", "shl ax, r0", 1},
+    // Bit jumps: a bit 0-7 of a byte register and a conditional jump's reach.
+    {"jbs_bit_8", "t: jbs al, 8, t", 1},
+    {"jbc_bit_immediate", "t: jbc al, #1, t", 1},
+    {"jbc_forward_127", "jbc al, 0, t\nDSB 127\nt: nop", 0},
+    {"jbc_forward_128", "jbc al, 0, t\nDSB 128\nt: nop", 1},
+    {"br_to_a_label", "t: br t", 1},
+    {"br_through_odd_register", "br [bh]", 1},
+    {"norml_long_at_22h", "norml bx, cl", 1},
+    {"skip_byte_too_big", "skip 256", 1},
+    {"skip_two_operands", "skip 1, 2", 1},
+    {"pushf_takes_nothing", "pushf ax", 1},
     // Of several bad names the first in the text is reported.
     {"first_undefined_name_in_the_text", "a1 EQU zz1\na2 EQU zz2\na3 EQU zz3\na4 EQU zz4\na5 EQU zz5\na6 EQU zz6", 1},
 };
@@ -359,6 +425,11 @@ TEST(Layout, InstructionLengthsFollowTheOperands) {
       {"push 2[bx]", 3},           {"pop ax", 2},            {"shl ax, #3", 3},
       {"neg ax", 2},               {"lcall t", 3},           {"sjmp t", 2},
       {"je t", 2},                 {"djnz cl, t", 3},        {"setc", 1},
+      {"jbs al, 1, t", 3},         {"jbc al, 1, t", 3},      {"jst t", 2},
+      {"br [bx]", 2},              {"norml ax, cl", 3},      {"skip", 2},
+      {"skip 5", 2},               {"trap", 1},              {"pushf", 1},
+      {"popf", 1},                 {"di", 1},                {"ei", 1},
+      {"rst", 1},
   };
   for (const LengthCase& c : cases) {
     Program p = load_text(program_text(std::string(c.code) + "\nt: nop"), "t.asm");
@@ -372,14 +443,24 @@ TEST(Names, MatchWithoutRegardToCase) {
   EXPECT_EQ(run.word("buf"), 5u);
 }
 
-TEST(Layout, WordStorageIsAlignedAndSegmentsKeepTheirCounters) {
-  Program p = load_text(program_text("sjmp past\nk: DW 7\nDSEG\nb1: DSB 1\nw1: DSW 1\nd1: DSD 1\nCSEG\npast: nop"),
+TEST(Layout, StorageGoesWhereTheCounterIsAndSegmentsKeepTheirCounters) {
+  Program p = load_text(program_text("nop\nk: DW 7\nDSEG\nb1: DSB 1\nw1: DSW 1\nd1: DSD 1\nCSEG\npast: nop"),
                         "t.asm");
-  // buf (DSW 4) ends at 0408h; b1 takes 0408h, w1 the next even address, d1 the next multiple of 4.
+  // buf (DSW 4) ends at 0408h; b1 takes 0408h, w1 the next two bytes, d1 the four after them.
+  EXPECT_EQ(p.address_of("b1"), 0x0408);
+  EXPECT_EQ(p.address_of("w1"), 0x0409);
+  EXPECT_EQ(p.address_of("d1"), 0x040B);
+  // nop at 2080h is 1 byte; the word constant follows at 2081h; code continues at 2083h.
+  EXPECT_EQ(p.address_of("k"), 0x2081);
+  EXPECT_EQ(p.address_of("past"), 0x2083);
+}
+
+TEST(Layout, AligningAssemblerPlacementOnRequest) {
+  Program p = load_text(program_text("nop\nk: DW 7\nDSEG\nb1: DSB 1\nw1: DSW 1\nd1: DSD 1\nCSEG\npast: nop"),
+                        "t.asm", {.align_storage = true});
   EXPECT_EQ(p.address_of("b1"), 0x0408);
   EXPECT_EQ(p.address_of("w1"), 0x040A);
   EXPECT_EQ(p.address_of("d1"), 0x040C);
-  // sjmp at 2080h is 2 bytes; the word constant follows at 2082h; code continues at 2084h.
   EXPECT_EQ(p.address_of("k"), 0x2082);
   EXPECT_EQ(p.address_of("past"), 0x2084);
 }

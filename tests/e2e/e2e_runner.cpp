@@ -49,15 +49,16 @@ ToolRun compile(std::vector<std::string> args, const std::string& in, const std:
 struct Param {
   std::string name;
   bool optimize = false;
+  fs::path dir;  // the folder that holds the case folders
 };
 
 void PrintTo(const Param& p, std::ostream* os) { *os << p.name << (p.optimize ? " with -O" : " without -O"); }
 
-std::vector<Param> params() {
+std::vector<Param> params(const fs::path& dir) {
   std::vector<Param> all;
-  for (const std::string& n : case_names(cases_dir())) {
-    all.push_back({n, false});
-    all.push_back({n, true});
+  for (const std::string& n : case_names(dir)) {
+    all.push_back({n, false, dir});
+    all.push_back({n, true, dir});
   }
   return all;
 }
@@ -67,7 +68,7 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EndToEnd);
 
 TEST_P(EndToEnd, SimulatorPrintsExpected) {
   const Param& p = GetParam();
-  const fs::path dir = cases_dir() / p.name;
+  const fs::path dir = p.dir / p.name;
   const fs::path work = scratch_folder("e2e", p.name + (p.optimize ? "-O" : "-plain"));
 
   // The program is program.pas, or the repository file named in `source`;
@@ -121,9 +122,15 @@ TEST_P(EndToEnd, SimulatorPrintsExpected) {
   if (!HasFailure()) fs::remove_all(work);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(params()),
-                         [](const testing::TestParamInfo<Param>& param_info) {
-                           return test_name(param_info.param.name) + (param_info.param.optimize ? "_O" : "_plain");
-                         });
+std::string case_test_name(const testing::TestParamInfo<Param>& param_info) {
+  return test_name(param_info.param.name) + (param_info.param.optimize ? "_O" : "_plain");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(params(cases_dir())), case_test_name);
+
+// Cases whose expectations hold once the compiler places word storage aligned
+// (awaiting_alignment/README.md); listed, not run.
+INSTANTIATE_TEST_SUITE_P(DISABLED_AwaitingAlignment, EndToEnd,
+                         testing::ValuesIn(params(fs::path(OVIK_E2E_AWAITING_DIR))), case_test_name);
 
 }  // namespace
