@@ -116,6 +116,12 @@ class CodeGen {
 
   bool optimize() const { return optimize_; }
 
+  // A unit's labels carry its name ("ll1@name", "nll1@name"), so they never
+  // clash with those of the program or of another unit; the first name set
+  // stands. A program's labels keep their plain names.
+  void set_unit_name(std::string_view unit);
+  bool has_unit_name() const { return !label_suffix_.empty(); }
+
   long label_counter = 1;
   // The routine whose body is being compiled; 0 in the main program.
   SymbolIndex current_routine = 0;
@@ -138,6 +144,8 @@ class CodeGen {
 
   // Writes one output template through the checked formatter.
   void emit(std::string_view tmpl, std::initializer_list<FmtArg> args);
+  // The template with the unit's suffix after every label name.
+  std::string label_template(std::string_view tmpl) const;
   // Names for statement and routine code, and for expression code.
   const char* byte_reg_name(uint16_t a) { return reg_ring_.byte_name(a); }
   const char* word_reg_name(uint16_t a) { return reg_ring_.word_name(a); }
@@ -170,6 +178,8 @@ class CodeGen {
   NameRing temp_ring_;
   TempStack temps_;
   std::string includes_;
+  // "@unit" in a unit's compilation, empty in a program's.
+  std::string label_suffix_;
   // An empty argument list `f()` compiles to nothing and takes no slot, so
   // the statement that holds it leaves the stack as it may.
   bool empty_call_ = false;

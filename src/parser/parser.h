@@ -32,6 +32,7 @@ class Parser {
   // program.cpp
   void parse_uses_list();
   void parse_program_part();
+  void note_unit_name();
   // declarations.cpp
   void parse_const_section();
   int parse_var_section(TypeCode flags, int frame_size);
@@ -68,6 +69,10 @@ class Parser {
   const FrameOptions& options_;
   int element_count_ = 0;
   int statement_depth_ = 0;
+  // The unit's name as the source gives it, and whether an implementation
+  // part is being compiled.
+  std::string unit_name_;
+  bool in_unit_ = false;
 };
 
 }  // namespace ovik

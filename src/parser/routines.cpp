@@ -41,6 +41,9 @@ void Parser::parse_routine_declarations() {
     SymbolIndex r = sym_.newest_symbol();
     tok_.expect_token(TOKEN_IDENT);
     sym_.set_symbol_type(r, TYPE_ROUTINE);
+    // A unit that gives no name is named by its first routine, whose label
+    // no other unit of the same program can define.
+    if (in_unit_ && !gen_.has_unit_name()) gen_.set_unit_name(sym_.spelling(r));
     gen_.begin_routine();
     parse_parameter_list(r);
     TypeCode result = 0;
