@@ -170,6 +170,8 @@ class SymbolTable {
   void set_symbol_type(SymbolIndex i, TypeCode t);
   TokenCode symbol_token(SymbolIndex i) const { return symbols_[i].token; }
   SymbolIndex symbol_owner(SymbolIndex i) const { return symbols_[i].owner; }
+  // True when `routine` is `inner` or one of the routines around it.
+  bool encloses(SymbolIndex routine, SymbolIndex inner) const;
   std::string_view spelling(SymbolIndex i) const;
   void mark_parameter(SymbolIndex i) { symbols_[i].is_parameter = true; }
   bool is_parameter(SymbolIndex i) const { return symbols_[i].is_parameter; }

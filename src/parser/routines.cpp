@@ -58,6 +58,7 @@ void Parser::parse_routine_declarations() {
     tok_.declaration_mode = false;
     tok_.expect_token(TOK_BEGIN);
 
+    gen_.declare_display(r);
     gen_.enter_routine(sym_.symbol_name(r));
     if (is_function) {
       frame_size = static_cast<int16_t>(static_cast<uint16_t>((frame_size + class_bytes(size_class(result))) & 0xFFFF));
@@ -65,6 +66,7 @@ void Parser::parse_routine_declarations() {
     }
     frame_size = static_cast<int16_t>(static_cast<uint16_t>((frame_size + 1) & 0xFFFE));
     gen_.reserve_frame(frame_size);
+    gen_.save_display(r);
 
     const SymbolIndex outer = gen_.current_routine;
     set_current_routine(r);
@@ -73,6 +75,7 @@ void Parser::parse_routine_declarations() {
     tok_.expect_token(TOK_SEMICOLON);
 
     if (is_function) gen_.load_result(sym_.symbol_name(r), result);
+    gen_.restore_display(r);
     gen_.leave_routine();
     set_current_routine(outer);
     sym_.leave_scope();
