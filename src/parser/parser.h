@@ -36,7 +36,12 @@ class Parser {
   // declarations.cpp
   void parse_const_section();
   int parse_var_section(TypeCode flags, int frame_size);
-  void parse_identifier_tail();
+  void parse_identifier_tail(bool check = false, NameUse use = NameUse::kQualified);
+  // Refuses the identifier about to be declared when the output cannot hold
+  // it where it appears (checked while it is the current token, so the
+  // message names its line).
+  void check_declared_name(NameUse use);
+  void check_routine_name(bool is_function);
   TypeCode parse_type_name();
   TypeCode parse_type_denoter();
   // routines.cpp

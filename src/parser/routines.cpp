@@ -17,6 +17,7 @@ void Parser::parse_routine_headings() {
     tok_.expect_token(tok_.current_token);
     sym_.enter_scope();
     SymbolIndex r = sym_.newest_symbol();
+    check_routine_name(is_function);
     tok_.expect_token(TOKEN_IDENT);
     sym_.set_symbol_type(r, TYPE_ROUTINE);
     parse_parameter_list(r);
@@ -39,6 +40,7 @@ void Parser::parse_routine_declarations() {
     tok_.expect_token(tok_.current_token);
     sym_.enter_scope();
     SymbolIndex r = sym_.newest_symbol();
+    check_routine_name(is_function);
     tok_.expect_token(TOKEN_IDENT);
     sym_.set_symbol_type(r, TYPE_ROUTINE);
     // A unit that gives no name is named by its first routine, whose label
@@ -86,8 +88,9 @@ void Parser::parse_routine_declarations() {
 // parameters; returns the first, and the last through `last`.
 SymbolIndex Parser::parse_parameter_group(SymbolIndex routine, SymbolIndex* last) {
   SymbolIndex first = sym_.newest_symbol();
+  check_declared_name(NameUse::kQualified);
   tok_.expect_token(TOKEN_IDENT);
-  if (tok_.current_token == TOK_COMMA) parse_identifier_tail();
+  if (tok_.current_token == TOK_COMMA) parse_identifier_tail(true, NameUse::kQualified);
   *last = sym_.newest_symbol();
   tok_.expect_token(TOK_COLON);
   TypeCode code = parse_type_denoter();
