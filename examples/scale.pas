@@ -3,8 +3,8 @@
 # program that uses it (see meter.pas and README.md).
 #
 # The routines use no if, while, repeat or comparison, so they need no
-# labels: label numbers start at 1 in every compilation, and the labels
-# of an included file must not clash with those of the program.
+# labels; a unit's labels would carry its name (ll1@millivolts), so they
+# could not clash with those of the program either.
 implementation;
 var conversions: word;
 

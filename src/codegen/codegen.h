@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,15 @@ class CodeGen {
   void load_result(std::string_view name, TypeCode result);
   // Restores sp, bx and bp and returns.
   void leave_routine();
+  // A nested routine reaches the frame of a routine around it through that
+  // routine's display word, which holds the bp of the routine's latest
+  // activation. Only a routine whose frame a nested routine used has one:
+  // its storage goes before the routine's label, the prologue saves it and
+  // sets it to bp (after the frame is reserved), the epilogue restores it
+  // (before sp is reset). For any other routine these write nothing.
+  void declare_display(SymbolIndex routine);
+  void save_display(SymbolIndex routine);
+  void restore_display(SymbolIndex routine);
 
   // --- Statements ----------------------------------------------------------
   // Every statement starts with the temporary stack at its target slot and
@@ -116,6 +126,12 @@ class CodeGen {
 
   bool optimize() const { return optimize_; }
 
+  // A unit's labels carry its name ("ll1@name", "nll1@name"), so they never
+  // clash with those of the program or of another unit; the first name set
+  // stands. A program's labels keep their plain names.
+  void set_unit_name(std::string_view unit);
+  bool has_unit_name() const { return !label_suffix_.empty(); }
+
   long label_counter = 1;
   // The routine whose body is being compiled; 0 in the main program.
   SymbolIndex current_routine = 0;
@@ -138,15 +154,26 @@ class CodeGen {
 
   // Writes one output template through the checked formatter.
   void emit(std::string_view tmpl, std::initializer_list<FmtArg> args);
+  // The template with the unit's suffix after every label name.
+  std::string label_template(std::string_view tmpl) const;
   // Names for statement and routine code, and for expression code.
   const char* byte_reg_name(uint16_t a) { return reg_ring_.byte_name(a); }
   const char* word_reg_name(uint16_t a) { return reg_ring_.word_name(a); }
   const char* byte_temp_name(uint16_t a) { return temp_ring_.byte_name(a); }
   const char* word_temp_name(uint16_t a) { return temp_ring_.word_name(a); }
 
+  // Frames: the routine whose frame holds `s` (a function's own name: its
+  // result slot), whether that is a routine around the current one, and the
+  // base of the frame ("bp", or the display word "ll12[r0]").
+  SymbolIndex frame_owner(SymbolIndex s) const;
+  bool reaches_outer_frame(SymbolIndex s) const;
+  std::string frame_base(SymbolIndex s);
+  std::string display_name(SymbolIndex routine);
+
   // Operands (variables, elements, calls).
   TypeCode emit_variable(SymbolIndex s, ExprNode* access);
   TypeCode emit_plain_variable(SymbolIndex s, TypeCode t);
+  TypeCode emit_outer_variable(SymbolIndex s, TypeCode t);
   TypeCode emit_element(SymbolIndex s, TypeCode t, ExprNode* index);
   TypeCode emit_call_value(SymbolIndex s, ExprNode* head);
   long push_first_arguments(ExprNode* head);
@@ -170,6 +197,11 @@ class CodeGen {
   NameRing temp_ring_;
   TempStack temps_;
   std::string includes_;
+  // "@unit" in a unit's compilation, empty in a program's.
+  std::string label_suffix_;
+  // The label number of each display word a nested routine has used and
+  // its routine has not yet restored.
+  std::map<SymbolIndex, long> display_;
   // An empty argument list `f()` compiles to nothing and takes no slot, so
   // the statement that holds it leaves the stack as it may.
   bool empty_call_ = false;

@@ -399,6 +399,8 @@ TypeCode CodeGen::emit_boolean(ExprNode* n) {
 bool CodeGen::emit_memory_shape(uint16_t op, ExprNode* var, TypeCode lt, bool left_signed,
                                 TypeCode* result) {
   SymbolIndex s = static_cast<SymbolIndex>(var->value);
+  // A variable of an enclosing routine is reached through a register.
+  if (reaches_outer_frame(s)) return false;
   TypeCode vt = sym_.symbol_type(s);
   int kl = size_class(lt);
   int vr = size_class(vt);

@@ -8,6 +8,29 @@ namespace {
 constexpr uint16_t kAx = TempStack::kFirst;
 }
 
+SymbolIndex CodeGen::frame_owner(SymbolIndex s) const {
+  return is_function(sym_.symbol_type(s)) ? s : sym_.symbol_owner(s);
+}
+
+bool CodeGen::reaches_outer_frame(SymbolIndex s) const {
+  const TypeCode t = sym_.symbol_type(s);
+  return (is_frame(t) || is_function(t)) && frame_owner(s) != current_routine;
+}
+
+std::string CodeGen::frame_base(SymbolIndex s) {
+  if (!reaches_outer_frame(s)) return "bp";
+  return display_name(frame_owner(s)) + "[r0]";
+}
+
+// The display word of `routine`, numbered like a label when first used.
+std::string CodeGen::display_name(SymbolIndex routine) {
+  auto it = display_.find(routine);
+  if (it == display_.end()) it = display_.emplace(routine, new_labels(1)).first;
+  std::string name;
+  format_to(name, label_template("ll%d"), {it->second});
+  return name;
+}
+
 TypeCode CodeGen::emit_variable(SymbolIndex s, ExprNode* access) {
   TypeCode t = sym_.symbol_type(s);
   if (access && access->op == OP_INDEX) return emit_element(s, t, access->left);
@@ -25,6 +48,7 @@ TypeCode CodeGen::emit_plain_variable(SymbolIndex s, TypeCode t) {
     return emit_call_value(s, nullptr);
   }
   const bool frame = is_frame(t) || is_function(t);
+  if (frame && reaches_outer_frame(s)) return emit_outer_variable(s, t);
   const uint16_t top = temps_.next();
   std::string_view v = sym_.symbol_name(s);
   switch (k) {
@@ -45,6 +69,40 @@ TypeCode CodeGen::emit_plain_variable(SymbolIndex s, TypeCode t) {
       } else {
         emit(frame ? "\tld %s, %s[bp]\n\tld %s, %s+2[bp]\n" : "\tld %s, %s[r0]\n\tld %s, %s+2[r0]\n",
              {lo, v, hi, v});
+      }
+      temps_.set_next(TempStack::word_above(top, 2));
+      return t;
+    }
+    default:
+      undefined_type();
+  }
+  temps_.set_next(TempStack::word_above(top));
+  return t;
+}
+
+// A variable of an enclosing routine: its frame's base from the display
+// word into the value's own slot, then the value indexed from there.
+TypeCode CodeGen::emit_outer_variable(SymbolIndex s, TypeCode t) {
+  const uint16_t top = temps_.next();
+  const char* base = word_temp_name(top);
+  emit("\tld %s, %s[r0]\n", {base, display_name(frame_owner(s))});
+  std::string_view v = sym_.symbol_name(s);
+  switch (size_class(t)) {
+    case CLASS_BOOLEAN:
+    case CLASS_BYTE:
+      emit("\tldb %s, %s[%s]\n", {byte_temp_name(top), v, base});
+      break;
+    case CLASS_WORD:
+      emit("\tld %s, %s[%s]\n", {base, v, base});
+      break;
+    case CLASS_LONG: {
+      const char* hi = word_temp_name(TempStack::word_above(top));
+      if (sym_.is_parameter(s)) {
+        // A parameter is one word; it is widened like an integer.
+        emit("\tld %s, %s[%s]\n", {base, v, base});
+        emit("\tld %s, %s\n\tshra %s, #15\n", {hi, base, hi});
+      } else {
+        emit("\tld %s, %s+2[%s]\n\tld %s, %s[%s]\n", {hi, v, base, base, v, base});
       }
       temps_.set_next(TempStack::word_above(top, 2));
       return t;
@@ -87,13 +145,13 @@ TypeCode CodeGen::emit_element(SymbolIndex s, TypeCode t, ExprNode* index) {
   if (optimize_ && is_constant(index)) {
     long offset = static_cast<long>(index->value) * size;
     emit("\tld %s, #%s+%d\n", {word_temp_name(top), sym_.symbol_name(s), offset});
-    if (frame) emit("\tadd %s, %s\n", {word_temp_name(top), "bp"});
+    if (frame) emit("\tadd %s, %s\n", {word_temp_name(top), frame_base(s)});
     load_through_address();
     return t;
   }
   emit("\tld %s, #%s\n", {word_temp_name(top), sym_.symbol_name(s)});
   temps_.set_next(TempStack::word_above(top));
-  if (frame) emit("\tadd %s, %s\n", {word_temp_name(top), "bp"});
+  if (frame) emit("\tadd %s, %s\n", {word_temp_name(top), frame_base(s)});
   narrow_to_word(emit_node(index));
   const char* iw = word_temp_name(temps_.below(1));
   if (k == CLASS_WORD) emit("\tshl %s, #1\n", {iw});

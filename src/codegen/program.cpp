@@ -91,6 +91,28 @@ void CodeGen::leave_routine() {
   emit("\tpop bx\n\tpop bp\n\tret\n", {});
 }
 
+// Without procedure parameters a routine nested in R runs only inside an
+// activation of R, and the latest one is the one it belongs to; saving the
+// word on entry and restoring it on exit keeps that true through recursion.
+void CodeGen::declare_display(SymbolIndex routine) {
+  if (display_.find(routine) == display_.end()) return;
+  begin_data();
+  declare_global(display_name(routine), kTypeWord, 1);
+  begin_code();
+}
+
+void CodeGen::save_display(SymbolIndex routine) {
+  if (display_.find(routine) == display_.end()) return;
+  const std::string d = display_name(routine);
+  emit("\tpush %s[r0]\n\tst bp, %s[r0]\n", {d, d});
+}
+
+void CodeGen::restore_display(SymbolIndex routine) {
+  if (display_.find(routine) == display_.end()) return;
+  emit("\tpop %s[r0]\n", {display_name(routine)});
+  display_.erase(routine);
+}
+
 // --- Statements --------------------------------------------------------------
 
 void CodeGen::end_statement() {
@@ -132,9 +154,10 @@ void CodeGen::copy_asm(std::string_view text) { emit("%s", {text}); }
 
 void CodeGen::load_target_address(SymbolIndex s) {
   const TypeCode t = sym_.symbol_type(s);
+  const std::string base = is_frame(t) || is_function(t) ? frame_base(s) : std::string();
   std::string_view name = sym_.symbol_name(s);
   if (is_frame(t) || is_function(t))
-    emit("\tld bx, #%s\n\tadd bx, bp\n", {name});
+    emit("\tld bx, #%s\n\tadd bx, %s\n", {name, base});
   else
     emit("\tld bx, #%s\n", {name});
   temps_.push();

@@ -44,8 +44,32 @@ const char* NameRing::name(uint16_t address, bool word) {
 
 void CodeGen::emit(std::string_view tmpl, std::initializer_list<FmtArg> args) {
   line_.clear();
-  format_to(line_, tmpl, args);
+  if (!label_suffix_.empty() && tmpl.find("ll%d") != std::string_view::npos) {
+    format_to(line_, label_template(tmpl), args);
+  } else {
+    format_to(line_, tmpl, args);
+  }
   out_.write(line_);
+}
+
+// Every label name of the output ("ll%d", "nll%d") is written by a template
+// that holds "ll%d"; in a unit each one gets the unit's suffix here.
+std::string CodeGen::label_template(std::string_view tmpl) const {
+  std::string t;
+  for (size_t at = 0;;) {
+    size_t found = tmpl.find("ll%d", at);
+    if (found == std::string_view::npos) {
+      t.append(tmpl.substr(at));
+      return t;
+    }
+    t.append(tmpl.substr(at, found + 4 - at));
+    t.append(label_suffix_);
+    at = found + 4;
+  }
+}
+
+void CodeGen::set_unit_name(std::string_view unit) {
+  if (label_suffix_.empty()) label_suffix_ = "@" + std::string(unit);
 }
 
 }  // namespace ovik

@@ -44,6 +44,8 @@ inline constexpr std::string_view kRoutineUnexpected = "error: function/procedur
 inline constexpr std::string_view kExpectedRoutine = "error: expected function/procedure";
 inline constexpr std::string_view kExpectedFunction = "error: expected function";
 inline constexpr std::string_view kExpectedArray = "error: expected array name";
+// A declared name the output cannot hold: the identifier.
+inline constexpr std::string_view kOutputName = "error: %s is a name the assembler output uses";
 inline constexpr std::string_view kEnclosingFrame = "error: enclosing routine's frame not accessible";
 
 // Types.

@@ -121,10 +121,10 @@ class ExprParser {
   TypeCode parse_call_arguments(SymbolIndex routine, ExprNode* head);
   TypeCode unify_operand_types(TypeCode left, TypeCode right, ExprNode* node);
 
-  // The routine whose body is being compiled (0 in the main program); names
-  // of other routines' frames are refused.
+  // The routine whose body is being compiled (0 in the main program).
   SymbolIndex current_routine = 0;
-  // Refuses a frame name that belongs to an enclosing routine.
+  // Refuses a frame name that belongs to neither that routine nor one of the
+  // routines around it.
   void check_frame_access(SymbolIndex s);
 
  private:

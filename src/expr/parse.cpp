@@ -39,7 +39,7 @@ bool fits_byte(int16_t value, bool is_signed) {
 }  // namespace
 
 void ExprParser::check_frame_access(SymbolIndex s) {
-  if (is_frame(sym_.symbol_type(s)) && sym_.symbol_owner(s) != current_routine)
+  if (is_frame(sym_.symbol_type(s)) && !sym_.encloses(sym_.symbol_owner(s), current_routine))
     diag_.fatal_error(msg::kEnclosingFrame);
 }
 

@@ -131,6 +131,12 @@ constexpr int class_bytes(int k) { return k == CLASS_WORD ? 2 : k == CLASS_LONG 
 // The code with its size class replaced.
 constexpr TypeCode with_class(TypeCode t, TypeCode k) { return static_cast<TypeCode>((t & ~7) | k); }
 
+// Where a declared name appears in the output: alone (a global variable or
+// constant), as a top-level function (its result equate alone, its label
+// `_name`), as a top-level procedure (only `_name`), or qualified with `@`
+// and the enclosing routines (parameters, frame variables, nested functions).
+enum class NameUse { kAlone, kTopFunction, kTopProcedure, kQualified };
+
 struct KeywordEntry {
   const char* spelling;
   TokenCode code;
@@ -170,6 +176,8 @@ class SymbolTable {
   void set_symbol_type(SymbolIndex i, TypeCode t);
   TokenCode symbol_token(SymbolIndex i) const { return symbols_[i].token; }
   SymbolIndex symbol_owner(SymbolIndex i) const { return symbols_[i].owner; }
+  // True when `routine` is `inner` or one of the routines around it.
+  bool encloses(SymbolIndex routine, SymbolIndex inner) const;
   std::string_view spelling(SymbolIndex i) const;
   void mark_parameter(SymbolIndex i) { symbols_[i].is_parameter = true; }
   bool is_parameter(SymbolIndex i) const { return symbols_[i].is_parameter; }
@@ -190,6 +198,9 @@ class SymbolTable {
   void check_element_access(SymbolIndex i) const;    // name[...]: a declared array
   void check_routine(SymbolIndex i) const;           // name(...) or a call statement
   void check_function_call(SymbolIndex i) const;     // a routine with a result
+  // A declared name that would be the same, letter case aside, as a name the
+  // output defines itself where the name appears (outnames.cpp).
+  void check_output_name(SymbolIndex i, NameUse use) const;
 
   // Spelling of a token code for messages: the keyword's, or "ID".
   std::string_view token_spelling(TokenCode code) const;

@@ -156,6 +156,13 @@ std::string_view SymbolTable::symbol_name(SymbolIndex i) {
   return name_buffer_;
 }
 
+bool SymbolTable::encloses(SymbolIndex routine, SymbolIndex inner) const {
+  // Owners always lie below their symbols, so the walk ends.
+  for (SymbolIndex r = inner; r != 0; r = symbols_[r].owner)
+    if (r == routine) return true;
+  return false;
+}
+
 std::string_view SymbolTable::token_spelling(TokenCode code) const {
   for (SymbolIndex i = scope_top_[0]; i >= 1; --i)
     if (symbols_[i].token == code) return spelling(i);

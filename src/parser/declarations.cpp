@@ -48,6 +48,7 @@ void Parser::parse_const_section() {
   while (tok_.current_token == TOK_CONST) {
     tok_.expect_token(TOK_CONST);
     SymbolIndex s = sym_.newest_symbol();
+    check_declared_name(NameUse::kAlone);
     tok_.expect_token(TOKEN_IDENT);
     tok_.expect_token(TOK_EQ);
     // A constant is an integer word in storage.
@@ -63,8 +64,10 @@ int Parser::parse_var_section(TypeCode flags, int frame_size) {
   while (tok_.current_token == TOK_VAR) {
     tok_.expect_token(TOK_VAR);
     SymbolIndex first = sym_.newest_symbol();
+    const NameUse use = flags == TYPE_FRAME ? NameUse::kQualified : NameUse::kAlone;
+    check_declared_name(use);
     tok_.expect_token(TOKEN_IDENT);
-    if (tok_.current_token == TOK_COMMA) parse_identifier_tail();
+    if (tok_.current_token == TOK_COMMA) parse_identifier_tail(true, use);
     SymbolIndex last = sym_.newest_symbol();
     tok_.expect_token(TOK_COLON);
     TypeCode code = parse_type_denoter();
@@ -83,11 +86,26 @@ int Parser::parse_var_section(TypeCode flags, int frame_size) {
 }
 
 // identifier-tail = { "," IDENT }
-void Parser::parse_identifier_tail() {
+void Parser::parse_identifier_tail(bool check, NameUse use) {
   while (tok_.current_token == TOK_COMMA) {
     tok_.expect_token(TOK_COMMA);
+    if (check) check_declared_name(use);
     tok_.expect_token(TOKEN_IDENT);
   }
+}
+
+void Parser::check_declared_name(NameUse use) {
+  if (tok_.current_token == TOKEN_IDENT) sym_.check_output_name(static_cast<SymbolIndex>(tok_.token_value), use);
+}
+
+// A top-level routine's label is `_name` and a function's result equate its
+// name alone; nested ones are qualified, and a nested procedure's name
+// appears only in its label `_name@...`.
+void Parser::check_routine_name(bool is_function) {
+  if (tok_.current_token != TOKEN_IDENT) return;
+  const bool top = sym_.symbol_owner(static_cast<SymbolIndex>(tok_.token_value)) == 0;
+  if (top) check_declared_name(is_function ? NameUse::kTopFunction : NameUse::kTopProcedure);
+  else if (is_function) check_declared_name(NameUse::kQualified);
 }
 
 }  // namespace ovik

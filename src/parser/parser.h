@@ -32,10 +32,16 @@ class Parser {
   // program.cpp
   void parse_uses_list();
   void parse_program_part();
+  void note_unit_name();
   // declarations.cpp
   void parse_const_section();
   int parse_var_section(TypeCode flags, int frame_size);
-  void parse_identifier_tail();
+  void parse_identifier_tail(bool check = false, NameUse use = NameUse::kQualified);
+  // Refuses the identifier about to be declared when the output cannot hold
+  // it where it appears (checked while it is the current token, so the
+  // message names its line).
+  void check_declared_name(NameUse use);
+  void check_routine_name(bool is_function);
   TypeCode parse_type_name();
   TypeCode parse_type_denoter();
   // routines.cpp
@@ -68,6 +74,10 @@ class Parser {
   const FrameOptions& options_;
   int element_count_ = 0;
   int statement_depth_ = 0;
+  // The unit's name as the source gives it, and whether an implementation
+  // part is being compiled.
+  std::string unit_name_;
+  bool in_unit_ = false;
 };
 
 }  // namespace ovik

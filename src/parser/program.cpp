@@ -10,6 +10,7 @@ void Parser::parse_unit_header() {
     tok_.expect_token(TOK_INTERFACE);
     tok_.expect_token(TOK_SEMICOLON);
     tok_.expect_token(TOK_UNIT);
+    note_unit_name();
     tok_.expect_token(TOKEN_IDENT);
     if (tok_.current_token == TOK_USES) parse_uses_list();
     parse_routine_headings();
@@ -17,6 +18,7 @@ void Parser::parse_unit_header() {
     tok_.expect_token(TOK_SEMICOLON);
   } else if (tok_.current_token == TOK_UNIT) {
     tok_.expect_token(TOK_UNIT);
+    note_unit_name();
     tok_.expect_token(TOKEN_IDENT);
     tok_.expect_token(TOK_INTERFACE);
     tok_.expect_token(TOK_SEMICOLON);
@@ -24,6 +26,12 @@ void Parser::parse_unit_header() {
     parse_routine_headings();
   }
   parse_program_part();
+}
+
+// The first unit name the source gives (after `unit` or `of`).
+void Parser::note_unit_name() {
+  if (unit_name_.empty() && tok_.current_token == TOKEN_IDENT)
+    unit_name_ = sym_.spelling(static_cast<SymbolIndex>(tok_.token_value));
 }
 
 // uses-clause = "uses" IDENT { "," IDENT } ";"
@@ -49,9 +57,14 @@ void Parser::parse_program_part() {
     tok_.expect_token(TOK_IMPLEMENTATION);
     if (tok_.current_token == TOK_OF) {
       tok_.expect_token(TOK_OF);
+      note_unit_name();
       tok_.expect_token(TOKEN_IDENT);
     }
     tok_.expect_token(TOK_SEMICOLON);
+    // The unit's labels carry its name; a unit without one takes the name
+    // of its first routine (parse_routine_declarations).
+    in_unit_ = true;
+    if (!unit_name_.empty()) gen_.set_unit_name(unit_name_);
     parse_const_section();
     gen_.begin_data();
     parse_var_section(0, 0);

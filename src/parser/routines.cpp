@@ -17,6 +17,7 @@ void Parser::parse_routine_headings() {
     tok_.expect_token(tok_.current_token);
     sym_.enter_scope();
     SymbolIndex r = sym_.newest_symbol();
+    check_routine_name(is_function);
     tok_.expect_token(TOKEN_IDENT);
     sym_.set_symbol_type(r, TYPE_ROUTINE);
     parse_parameter_list(r);
@@ -39,8 +40,12 @@ void Parser::parse_routine_declarations() {
     tok_.expect_token(tok_.current_token);
     sym_.enter_scope();
     SymbolIndex r = sym_.newest_symbol();
+    check_routine_name(is_function);
     tok_.expect_token(TOKEN_IDENT);
     sym_.set_symbol_type(r, TYPE_ROUTINE);
+    // A unit that gives no name is named by its first routine, whose label
+    // no other unit of the same program can define.
+    if (in_unit_ && !gen_.has_unit_name()) gen_.set_unit_name(sym_.spelling(r));
     gen_.begin_routine();
     parse_parameter_list(r);
     TypeCode result = 0;
@@ -55,6 +60,7 @@ void Parser::parse_routine_declarations() {
     tok_.declaration_mode = false;
     tok_.expect_token(TOK_BEGIN);
 
+    gen_.declare_display(r);
     gen_.enter_routine(sym_.symbol_name(r));
     if (is_function) {
       frame_size = static_cast<int16_t>(static_cast<uint16_t>((frame_size + class_bytes(size_class(result))) & 0xFFFF));
@@ -62,6 +68,7 @@ void Parser::parse_routine_declarations() {
     }
     frame_size = static_cast<int16_t>(static_cast<uint16_t>((frame_size + 1) & 0xFFFE));
     gen_.reserve_frame(frame_size);
+    gen_.save_display(r);
 
     const SymbolIndex outer = gen_.current_routine;
     set_current_routine(r);
@@ -70,6 +77,7 @@ void Parser::parse_routine_declarations() {
     tok_.expect_token(TOK_SEMICOLON);
 
     if (is_function) gen_.load_result(sym_.symbol_name(r), result);
+    gen_.restore_display(r);
     gen_.leave_routine();
     set_current_routine(outer);
     sym_.leave_scope();
@@ -80,8 +88,9 @@ void Parser::parse_routine_declarations() {
 // parameters; returns the first, and the last through `last`.
 SymbolIndex Parser::parse_parameter_group(SymbolIndex routine, SymbolIndex* last) {
   SymbolIndex first = sym_.newest_symbol();
+  check_declared_name(NameUse::kQualified);
   tok_.expect_token(TOKEN_IDENT);
-  if (tok_.current_token == TOK_COMMA) parse_identifier_tail();
+  if (tok_.current_token == TOK_COMMA) parse_identifier_tail(true, NameUse::kQualified);
   *last = sym_.newest_symbol();
   tok_.expect_token(TOK_COLON);
   TypeCode code = parse_type_denoter();

@@ -175,8 +175,9 @@ void Parser::parse_assignment_or_call(SymbolIndex s) {
     }
     case TOK_ASSIGN:
       if (size_class(t) == CLASS_NONE) diag_.fatal_error(msg::kExpectedFunction);
-      // A function's name is its result slot only inside its own body.
-      if (is_routine(t) && s != gen_.current_routine) diag_.fatal_error(msg::kRoutineUnexpected);
+      // A function's name is its result slot only inside its own body and
+      // the routines nested in it.
+      if (is_routine(t) && !sym_.encloses(s, gen_.current_routine)) diag_.fatal_error(msg::kRoutineUnexpected);
       exprs_.check_frame_access(s);
       gen_.load_target_address(s);
       break;

@@ -49,3 +49,38 @@ _q@p:
 	sub sp, #002h
 	ld bx, #w@q@p
 	add bx, bp
+	ld ax, ll1[r0]
+	ld ax, n@p[ax]
+	st ax, [bx]
+	ld sp, bp
+	pop bx
+	pop bp
+	ret
+
+DSEG
+ll1:	DSW 1
+
+CSEG
+
+_p:
+	push bp
+	push bx
+	ld bp, sp
+	sub sp, #002h
+	push ll1[r0]
+	st bp, ll1[r0]
+	lcall _q@p
+	pop ll1[r0]
+	ld sp, bp
+	pop bx
+	pop bp
+	ret
+
+_main:
+	ld bx, #1
+	push bx
+	lcall _p
+	add sp, #002h
+	ret
+;;
+END ;;_main

@@ -44,3 +44,39 @@ _q@p:
 	push bp
 	push bx
 	ld bp, sp
+	ld bx, #a@p
+	add bx, ll1[r0]
+	ld ax, #1
+	shl ax, #1
+	add bx, ax
+	ld ax, #1
+	st ax, [bx]
+	ld sp, bp
+	pop bx
+	pop bp
+	ret
+
+DSEG
+ll1:	DSW 1
+
+CSEG
+
+_p:
+	push bp
+	push bx
+	ld bp, sp
+	sub sp, #006h
+	push ll1[r0]
+	st bp, ll1[r0]
+	lcall _q@p
+	pop ll1[r0]
+	ld sp, bp
+	pop bx
+	pop bp
+	ret
+
+_main:
+	lcall _p
+	ret
+;;
+END ;;_main

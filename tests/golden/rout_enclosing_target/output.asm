@@ -47,3 +47,39 @@ _q@p:
 	push bx
 	ld bp, sp
 	sub sp, #002h
+	ld bx, #v@p
+	add bx, ll1[r0]
+	ld ax, #1
+	st ax, [bx]
+	ld sp, bp
+	pop bx
+	pop bp
+	ret
+
+DSEG
+ll1:	DSW 1
+
+CSEG
+
+_p:
+	push bp
+	push bx
+	ld bp, sp
+	sub sp, #002h
+	push ll1[r0]
+	st bp, ll1[r0]
+	lcall _q@p
+	pop ll1[r0]
+	ld sp, bp
+	pop bx
+	pop bp
+	ret
+
+_main:
+	ld bx, #1
+	push bx
+	lcall _p
+	add sp, #002h
+	ret
+;;
+END ;;_main

@@ -43,3 +43,36 @@ _g@f:
 	push bp
 	push bx
 	ld bp, sp
+	ld bx, #f
+	add bx, ll1[r0]
+	ld ax, #2
+	st ax, [bx]
+	ld sp, bp
+	pop bx
+	pop bp
+	ret
+
+DSEG
+ll1:	DSW 1
+
+CSEG
+
+_f:
+	push bp
+	push bx
+	ld bp, sp
+f EQU 0FFFEh
+	sub sp, #002h
+	push ll1[r0]
+	st bp, ll1[r0]
+	ld ax, f[bp]
+	pop ll1[r0]
+	ld sp, bp
+	pop bx
+	pop bp
+	ret
+
+_main:
+	ret
+;;
+END ;;_main
