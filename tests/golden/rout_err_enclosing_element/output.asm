@@ -37,7 +37,7 @@ DSEG
 
 CSEG
 
-a@p EQU 0FFFAh
+a@p EQU 0FFF8h
 
 
 _q@p:
