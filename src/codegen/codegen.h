@@ -71,10 +71,7 @@ class CodeGen {
   // --- Statements ----------------------------------------------------------
   // Every statement starts with the temporary stack at its target slot and
   // must leave it there; debug builds check it after each statement.
-  void begin_statement() {
-    temps_.reset();
-    empty_call_ = false;
-  }
+  void begin_statement() { temps_.reset(); }
   void end_statement();
   // `count` fresh label numbers; returns the first.
   long new_labels(int count);
@@ -170,9 +167,6 @@ class CodeGen {
   NameRing temp_ring_;
   TempStack temps_;
   std::string includes_;
-  // An empty argument list `f()` compiles to nothing and takes no slot, so
-  // the statement that holds it leaves the stack as it may.
-  bool empty_call_ = false;
   std::string line_;
   int depth_ = 0;
 };

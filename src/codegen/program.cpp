@@ -95,7 +95,7 @@ void CodeGen::leave_routine() {
 
 void CodeGen::end_statement() {
 #ifndef NDEBUG
-  if (!temps_.balanced() && !empty_call_)
+  if (!temps_.balanced())
     Diagnostics::internal_error("temporary stack unbalanced after a statement: next free slot " +
                                 std::string(word_reg_name(temps_.next())));
 #endif
