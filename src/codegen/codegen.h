@@ -25,7 +25,7 @@ class NameRing {
 
  private:
   const char* name(uint16_t address, bool word);
-  std::array<std::array<char, 8>, 16> buffers_{};
+  std::array<std::array<char, 12>, 16> buffers_{};
   int index_ = 0;
 };
 
@@ -138,8 +138,14 @@ class CodeGen {
   // Names for statement and routine code, and for expression code.
   const char* byte_reg_name(uint16_t a) { return reg_ring_.byte_name(a); }
   const char* word_reg_name(uint16_t a) { return reg_ring_.word_name(a); }
-  const char* byte_temp_name(uint16_t a) { return temp_ring_.byte_name(a); }
-  const char* word_temp_name(uint16_t a) { return temp_ring_.word_name(a); }
+  const char* byte_temp_name(uint16_t a) { return temp_ring_.byte_name(in_register_file(a, 1)); }
+  const char* word_temp_name(uint16_t a) { return temp_ring_.word_name(in_register_file(a, 2)); }
+  // A temporary must lie in the register file (up to FFh): an expression
+  // that needs more stops with "expression too complex".
+  uint16_t in_register_file(uint16_t a, int bytes) {
+    if (a + bytes > 0x100) diag_.fatal_error(msg::kExpressionTooComplex);
+    return a;
+  }
 
   // Operands (variables, elements, calls).
   TypeCode emit_variable(SymbolIndex s, ExprNode* access);
