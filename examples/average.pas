@@ -3,10 +3,10 @@
 # of the four stored readings, and writes the average of the four to the
 # display port at 8000 (1F40h). It stops after eight rounds.
 #
-# An array's upper bound is its element count and elements are numbered
-# from 0: "array [1..4] of word" holds samples[0] to samples[3].
+# Elements are numbered from 0 to the upper bound: "array [0..3] of word"
+# holds samples[0] to samples[3].
 program average(sensor, display);
-var samples: array [1..4] of word;
+var samples: array [0..3] of word;
 var slot, round, total: word;
 begin
   slot := 0;

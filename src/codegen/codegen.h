@@ -26,7 +26,7 @@ class NameRing {
 
  private:
   const char* name(uint16_t address, bool word);
-  std::array<std::array<char, 8>, 16> buffers_{};
+  std::array<std::array<char, 12>, 16> buffers_{};
   int index_ = 0;
 };
 
@@ -81,10 +81,7 @@ class CodeGen {
   // --- Statements ----------------------------------------------------------
   // Every statement starts with the temporary stack at its target slot and
   // must leave it there; debug builds check it after each statement.
-  void begin_statement() {
-    temps_.reset();
-    empty_call_ = false;
-  }
+  void begin_statement() { temps_.reset(); }
   void end_statement();
   // `count` fresh label numbers; returns the first.
   long new_labels(int count);
@@ -159,8 +156,14 @@ class CodeGen {
   // Names for statement and routine code, and for expression code.
   const char* byte_reg_name(uint16_t a) { return reg_ring_.byte_name(a); }
   const char* word_reg_name(uint16_t a) { return reg_ring_.word_name(a); }
-  const char* byte_temp_name(uint16_t a) { return temp_ring_.byte_name(a); }
-  const char* word_temp_name(uint16_t a) { return temp_ring_.word_name(a); }
+  const char* byte_temp_name(uint16_t a) { return temp_ring_.byte_name(in_register_file(a, 1)); }
+  const char* word_temp_name(uint16_t a) { return temp_ring_.word_name(in_register_file(a, 2)); }
+  // A temporary must lie in the register file (up to FFh): an expression
+  // that needs more stops with "expression too complex".
+  uint16_t in_register_file(uint16_t a, int bytes) {
+    if (a + bytes > 0x100) diag_.fatal_error(msg::kExpressionTooComplex);
+    return a;
+  }
 
   // Frames: the routine whose frame holds `s` (a function's own name: its
   // result slot), whether that is a routine around the current one, and the
@@ -202,9 +205,6 @@ class CodeGen {
   // The label number of each display word a nested routine has used and
   // its routine has not yet restored.
   std::map<SymbolIndex, long> display_;
-  // An empty argument list `f()` compiles to nothing and takes no slot, so
-  // the statement that holds it leaves the stack as it may.
-  bool empty_call_ = false;
   std::string line_;
   int depth_ = 0;
 };

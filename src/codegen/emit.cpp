@@ -422,6 +422,9 @@ bool CodeGen::emit_memory_shape(uint16_t op, ExprNode* var, TypeCode lt, bool le
     *result = CLASS_LONG;
     return true;
   }
+  // A shift count must be an immediate or a byte register: the register
+  // shape loads the count first.
+  if (is_shift(op)) return false;
   const ShapeTemplates& st = shape_templates(op);
   uint16_t x = temps_.below(1);
   std::string_view v = sym_.symbol_name(s);
@@ -462,6 +465,17 @@ bool CodeGen::emit_immediate_shape(uint16_t op, ExprNode* c, TypeCode lt, TypeCo
     return true;
   }
   const char* xw = word_temp_name(temps_.below(1));
+  if (is_shift(op)) {
+    // The count is taken as a register count would be, by its low five
+    // bits; the chip's immediate counts end at 15, and a count of 16 to 31
+    // shifts every bit of the word out.
+    value &= 31;
+    if (value > 15) {
+      emit("\tld %s, #0\n", {xw});
+      *result = CLASS_WORD;
+      return true;
+    }
+  }
   if (op == OP_ADD)
     emit(required(st.immediate, op), {xw, value & 0xFFFF});
   else

@@ -192,10 +192,8 @@ long CodeGen::push_first_arguments(ExprNode* head) {
 
 TypeCode CodeGen::emit_call_value(SymbolIndex s, ExprNode* head) {
   TypeCode t = sym_.symbol_type(s);
-  if (head && head->op != OP_ARG) {
-    empty_call_ = true;  // f(): reported by the parser, compiles to nothing
-    return t;
-  }
+  // f(): the parser has reported the empty list; the call has no arguments.
+  if (head && head->op != OP_ARG) head = nullptr;
   const uint16_t top = temps_.next();
   // The callee keeps only bp and bx: pending temporaries above bx are saved.
   for (uint16_t a = kAx; a < top; a = TempStack::word_above(a)) emit("\tpush %s\n", {word_temp_name(a)});
@@ -228,7 +226,11 @@ TypeCode CodeGen::emit_call_value(SymbolIndex s, ExprNode* head) {
 
 void CodeGen::emit_call_statement(SymbolIndex s, ExprNode* head) {
   sym_.check_routine(s);
-  if (head->op != OP_ARG) return;
+  // p(): the parser has reported the empty list; the call has no arguments.
+  if (head->op != OP_ARG) {
+    call_procedure(s);
+    return;
+  }
   long count = push_first_arguments(head);
   emit("\tlcall _%s\n\tadd sp, #%03Xh\n", {sym_.symbol_name(s), count});
   // The first argument's slot is released with the pushes.

@@ -117,7 +117,7 @@ void CodeGen::restore_display(SymbolIndex routine) {
 
 void CodeGen::end_statement() {
 #ifndef NDEBUG
-  if (!temps_.balanced() && !empty_call_)
+  if (!temps_.balanced())
     Diagnostics::internal_error("temporary stack unbalanced after a statement: next free slot " +
                                 std::string(word_reg_name(temps_.next())));
 #endif
@@ -178,8 +178,9 @@ void CodeGen::store(SymbolIndex s, TypeCode target, TypeCode value) {
       emit("\tst ax, [bx]\n", {});
       break;
     case CLASS_LONG:
-      // A four-byte parameter is one word of the caller's pushes.
-      if (sym_.is_parameter(s))
+      // A four-byte parameter is one word of the caller's pushes; an element
+      // of an array parameter is four bytes like every other element.
+      if (sym_.is_parameter(s) && !is_array(target))
         emit("\tst ax, [bx]\n", {});
       else
         emit("\tst ax, [bx]\n\tst dx, [bx+2]\n", {});

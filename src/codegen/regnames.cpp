@@ -1,4 +1,7 @@
-// Register-file names: the fixed 8086-style names, "r%02Xh" for the rest.
+// Register-file names: the fixed 8086-style names, "r%02Xh" for the other
+// words of the register block and below it, and a declared word plus an
+// offset above it.
+#include <cstdio>
 #include <cstring>
 
 #include "codegen/codegen.h"
@@ -23,6 +26,14 @@ const char* NameRing::name(uint16_t address, bool word) {
   }
   if (fixed) {
     std::memcpy(buf, fixed, 3);
+    return buf;
+  }
+  // The register block declares words up to r2Eh. A byte half of r2Ah, r2Ch
+  // or r2Eh, and every address above, is named from a declared word, as
+  // `bh` is `bx+1`: r2Ah+1, r2Eh+2 (30h), r2Eh+4 (32h) ...
+  if (address == 0x2B || address == 0x2D || address == 0x2F || address > 0x2F) {
+    const unsigned base = address > 0x2F ? 0x2Eu : address - 1u;
+    std::snprintf(buf, buffers_[index_].size(), "r%02Xh+%u", base, address - base);
     return buf;
   }
   static const char kHex[] = "0123456789ABCDEF";

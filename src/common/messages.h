@@ -10,6 +10,7 @@ namespace ovik::msg {
 // Driver: banner, usage, file errors (standard output).
 inline constexpr std::string_view kBanner = "\nOVIK version 0.82.2047\n";
 inline constexpr std::string_view kUnrecognizedSwitch = "warning: unrecognized switch -%c\n";
+inline constexpr std::string_view kUnrecognizedEmptySwitch = "warning: unrecognized switch -\n";
 inline constexpr std::string_view kUsage[] = {
     "format:  OVIK?? [options] infile.pas outfile.asm\n",
     "\t-B:#### Binary address of ROM - in hex\n",

@@ -125,7 +125,11 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out, st
         scan_option_value(arg, &options.initial_sp);
         break;
       default:
-        diag.to_stdout(msg::kUnrecognizedSwitch, {letter});
+        // A lone - (or /) has no letter to name.
+        if (arg.size() > 1)
+          diag.to_stdout(msg::kUnrecognizedSwitch, {letter});
+        else
+          diag.to_stdout(msg::kUnrecognizedEmptySwitch, {});
         break;
     }
   }

@@ -151,6 +151,8 @@ class Folder {
   Folder(SymbolTable& symbols, Diagnostics& diag, NodePool& pool)
       : sym_(symbols), diag_(diag), pool_(pool) {}
   void fold_expression(ExprNode* root) { fold_node(root); }
+  // The argument list of a call statement to routine s.
+  void fold_arguments(SymbolIndex s, ExprNode* head) { fold_call_arguments(s, head); }
 
  private:
   void fold_node(ExprNode* n);

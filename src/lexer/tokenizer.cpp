@@ -113,9 +113,23 @@ TokenCode Tokenizer::next_token() {
 std::string_view Tokenizer::read_asm_line() {
   ++line_number;
   line_buffer_.clear();
+  bool line_end = false;
   for (int c = source_.get(); c != SourceReader::kEof; c = source_.get()) {
     line_buffer_ += static_cast<char>(c);
-    if (c == '\n') break;
+    if (c == '\n') {
+      line_end = true;
+      break;
+    }
+  }
+  // The next line begins here, so directive lines are skipped as after any
+  // other line end.
+  if (line_end) {
+    int c = source_.get();
+    while (c == '#') {
+      skip_directive_line();
+      c = source_.get();
+    }
+    source_.unget(c);
   }
   // The line is held as zero-terminated text and its user writes it from the
   // second character on, so a NUL byte after the first character ends what

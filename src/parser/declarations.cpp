@@ -36,7 +36,8 @@ TypeCode Parser::parse_type_denoter() {
   tok_.expect_token(TOK_LBRACKET);
   tok_.expect_token(TOKEN_NUMBER);
   tok_.expect_token(TOK_DOTDOT);
-  element_count_ = tok_.token_value;
+  // Elements 0 to m, the upper bound read as an unsigned number.
+  element_count_ = static_cast<uint16_t>(tok_.token_value) + 1;
   tok_.expect_token(TOKEN_NUMBER);
   tok_.expect_token(TOK_RBRACKET);
   tok_.expect_token(TOK_OF);

@@ -185,6 +185,7 @@ void Parser::parse_assignment_or_call(SymbolIndex s) {
       sym_.check_routine(s);
       tok_.expect_token(TOK_LPAREN);
       exprs_.parse_call_arguments(s, root.node);
+      if (options_.optimize) folder_.fold_arguments(s, root.node);
       gen_.emit_call_statement(s, root.node);
       return;
     default:

@@ -211,13 +211,18 @@ TEST(Tokenizer, AsmLineReader) {
       {"_asm db 0FFh ; \xff\xe9\n;", " db 0FFh ; \xff\xe9\n", 173, 2},
       {std::string("_asm ld a\0x, #5\n;", 17), " ld a", 173, 2},
       {std::string("_asm\0ld\n;", 9), std::string("\0ld\n", 4), 173, 2},
+      // Directive lines right after the line are skipped and counted.
+      {"_asm nop\n#a\n#b\nx", " nop\n", ID, 4},
+      {"_asm nop\r\n# a\r\n;", " nop\n", 173, 3},
+      {"_asm nop\n#a", " nop\n", END, 3},
+      {"_asm nop\n x\n#a\n", " nop\n", ID, 2},
   };
   for (const Case& c : cases) {
     Lex lex(c.source);
     ASSERT_EQ(lex.tok.next_token(), TOK_ASM);
     EXPECT_EQ(lex.tok.line_number, 1);
     EXPECT_EQ(std::string(lex.tok.read_asm_line()), c.text) << c.source;
-    EXPECT_EQ(lex.tok.line_number, 2);
+    EXPECT_EQ(lex.tok.line_number, c.line) << c.source;
     EXPECT_EQ(lex.tok.next_token(), c.after) << c.source;
     EXPECT_EQ(lex.tok.line_number, c.line) << c.source;
   }

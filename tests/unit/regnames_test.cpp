@@ -14,12 +14,18 @@ struct NameCase {
   const char* byte;
 };
 
-// Fixed 8086-style names, and "r%02Xh" for every other address and width.
+// Fixed 8086-style names, "r%02Xh" for the other addresses up to r2Eh, and
+// a word the register block declares plus an offset for the byte halves of
+// r2Ah-r2Eh and everything above.
 constexpr NameCase kNames[] = {
-    {0x20, "bp", "bp"},     {0x22, "bx", "bl"},     {0x23, "r23h", "bh"},   {0x24, "ax", "al"},
-    {0x25, "r25h", "ah"},   {0x26, "dx", "dl"},     {0x27, "r27h", "dh"},   {0x28, "cx", "cl"},
-    {0x29, "r29h", "ch"},   {0x2A, "r2Ah", "r2Ah"}, {0x2B, "r2Bh", "r2Bh"}, {0x30, "r30h", "r30h"},
-    {0x18, "r18h", "r18h"}, {0x00, "r00h", "r00h"}, {0x05, "r05h", "r05h"}, {0xFFFE, "rFFFEh", "rFFFEh"},
+    {0x20, "bp", "bp"},         {0x22, "bx", "bl"},         {0x23, "r23h", "bh"},
+    {0x24, "ax", "al"},         {0x25, "r25h", "ah"},       {0x26, "dx", "dl"},
+    {0x27, "r27h", "dh"},       {0x28, "cx", "cl"},         {0x29, "r29h", "ch"},
+    {0x2A, "r2Ah", "r2Ah"},     {0x2B, "r2Ah+1", "r2Ah+1"}, {0x2C, "r2Ch", "r2Ch"},
+    {0x2D, "r2Ch+1", "r2Ch+1"}, {0x2E, "r2Eh", "r2Eh"},     {0x2F, "r2Eh+1", "r2Eh+1"},
+    {0x30, "r2Eh+2", "r2Eh+2"}, {0x31, "r2Eh+3", "r2Eh+3"}, {0xFE, "r2Eh+208", "r2Eh+208"},
+    {0xFF, "r2Eh+209", "r2Eh+209"}, {0x18, "r18h", "r18h"}, {0x00, "r00h", "r00h"},
+    {0x05, "r05h", "r05h"},     {0xFFFE, "r2Eh+65488", "r2Eh+65488"},
 };
 
 TEST(RegisterNames, FixedNamesAndTheHexForm) {
@@ -42,7 +48,7 @@ TEST(RegisterNames, ANameLastsSixteenCallsOfItsRing) {
   EXPECT_NE(sixteenth, first);
   const char* seventeenth = temp.word_name(0x30);
   EXPECT_EQ(seventeenth, first);
-  EXPECT_STREQ(first, "r30h");
+  EXPECT_STREQ(first, "r2Eh+2");
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ CSEG 2080h
 	ljmp _main
 
 DSEG
-a:	DSB -25536
+a:	DSB 40001
 
 CSEG
 

@@ -34,7 +34,7 @@ CSEG 2080h
 	ljmp _main
 
 DSEG
-buf:	DSB 9
+buf:	DSB 10
 
 CSEG
 

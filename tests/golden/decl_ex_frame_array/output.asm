@@ -37,13 +37,13 @@ DSEG
 
 CSEG
 
-t@p EQU 0FFF8h
+t@p EQU 0FFF6h
 
 _p:
 	push bp
 	push bx
 	ld bp, sp
-	sub sp, #008h
+	sub sp, #00Ah
 	ld sp, bp
 	pop bx
 	pop bp

@@ -34,7 +34,7 @@ CSEG 2080h
 	ljmp _main
 
 DSEG
-r:	DSD 10
+r:	DSD 11
 
 CSEG
 

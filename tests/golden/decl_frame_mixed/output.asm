@@ -40,7 +40,7 @@ CSEG
 a@p EQU 0FFFEh
 b@p EQU 0FFFCh
 c@p EQU 0FFF8h
-d@p EQU 0FFF5h
+d@p EQU 0FFF4h
 
 _p:
 	push bp

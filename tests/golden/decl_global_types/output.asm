@@ -41,13 +41,13 @@ d:	DSB 1
 e:	DSW 1
 f:	DSW 1
 g:	DSD 1
-ha:	DSB 2
-hb:	DSB 3
-hc:	DSB 4
-hd:	DSB 6
-he:	DSW 7
-hf:	DSW 8
-hg:	DSD 9
+ha:	DSB 3
+hb:	DSB 4
+hc:	DSB 5
+hd:	DSB 7
+he:	DSW 8
+hf:	DSW 9
+hg:	DSD 10
 
 CSEG
 

@@ -140,7 +140,9 @@ _main:
 	lcall _k
 	add sp, #002h
 	ld bx, #y
+	lcall _g
 	st ax, [bx]
+	lcall _h
 	ld bx, x[r0]
 	push bx
 	lcall _g

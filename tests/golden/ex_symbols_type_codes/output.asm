@@ -36,7 +36,7 @@ k:	DW 7
 
 DSEG
 w:	DSW 1
-g:	DSW 8
+g:	DSW 9
 
 CSEG
 

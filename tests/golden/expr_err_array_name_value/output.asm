@@ -35,7 +35,7 @@ CSEG 2080h
 
 DSEG
 w:	DSW 1
-a:	DSW 3
+a:	DSW 4
 
 CSEG
 

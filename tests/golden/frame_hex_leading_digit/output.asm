@@ -37,13 +37,13 @@ DSEG
 
 CSEG
 
-a@q EQU 0F5D8h
+a@q EQU 0F5D6h
 
 _q:
 	push bp
 	push bx
 	ld bp, sp
-	sub sp, #0A28h
+	sub sp, #0A2Ah
 	ld sp, bp
 	pop bx
 	pop bp

@@ -36,21 +36,21 @@ CSEG 2080h
 DSEG
 x:	DSW 1
 i:	DSW 1
-a:	DSW 9
-c:	DSB 9
+a:	DSW 10
+c:	DSB 10
 j:	DSB 1
 
 CSEG
 
 m@q EQU 00006h
-bb@q EQU 0FFFCh
-jj@q EQU 0FFFAh
+bb@q EQU 0FFFBh
+jj@q EQU 0FFF9h
 
 _q:
 	push bp
 	push bx
 	ld bp, sp
-	sub sp, #006h
+	sub sp, #008h
 	ld bx, #j
 	ld ax, #bb@q
 	add ax, bp

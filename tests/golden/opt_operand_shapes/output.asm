@@ -78,11 +78,13 @@ _main:
 	st ax, [bx]
 	ld bx, #w1
 	ld ax, w1[r0]
-	shl ax, w2[r0]
+	ld dx, w2[r0]
+	shl ax, dx
 	st ax, [bx]
 	ld bx, #w1
 	ld ax, w1[r0]
-	shr ax, w2[r0]
+	ld dx, w2[r0]
+	shr ax, dx
 	st ax, [bx]
 	ld bx, #w1
 	ld ax, w1[r0]
@@ -123,12 +125,12 @@ _main:
 	ld ax, w1[r0]
 	ld dx, w2[r0]
 	cmp ax, dx
-	jnh ll7
+	jnh ll9
 	ldb al, #0
-	sjmp ll8
-ll7:
+	sjmp ll10
+ll9:
 	ldb al, #0FFh
-ll8:
+ll10:
 	stb al, [bx]
 	ld bx, #w1
 	ld ax, w1[r0]

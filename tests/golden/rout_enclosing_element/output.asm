@@ -37,7 +37,7 @@ DSEG
 
 CSEG
 
-a@p EQU 0FFFAh
+a@p EQU 0FFF8h
 
 
 _q@p:
@@ -65,7 +65,7 @@ _p:
 	push bp
 	push bx
 	ld bp, sp
-	sub sp, #006h
+	sub sp, #008h
 	push ll1[r0]
 	st bp, ll1[r0]
 	lcall _q@p

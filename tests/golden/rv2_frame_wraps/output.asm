@@ -37,28 +37,28 @@ DSEG
 
 CSEG
 
-a@f EQU 08002h
+a@f EQU 08000h
 
 _f:
 	push bp
 	push bx
 	ld bp, sp
-f EQU 08000h
-	sub sp, #8000h
+f EQU 07FFEh
+	sub sp, #8002h
 	ld ax, f[bp]
 	ld sp, bp
 	pop bx
 	pop bp
 	ret
 
-a@p EQU 063C0h
-b@p EQU 063BFh
+a@p EQU 063BEh
+b@p EQU 063BDh
 
 _p:
 	push bp
 	push bx
 	ld bp, sp
-	sub sp, #9C42h
+	sub sp, #9C44h
 	ld sp, bp
 	pop bx
 	pop bp

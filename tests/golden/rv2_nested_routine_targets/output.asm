@@ -42,15 +42,15 @@ k@outer EQU 0FFFFh
 
 b@inner@outer EQU 00006h
 a@inner@outer EQU 00008h
-t@inner@outer EQU 0FFFAh
-c@inner@outer EQU 0FFF9h
+t@inner@outer EQU 0FFF8h
+c@inner@outer EQU 0FFF7h
 
 _inner@outer:
 	push bp
 	push bx
 	ld bp, sp
-inner@outer EQU 0FFF7h
-	sub sp, #00Ah
+inner@outer EQU 0FFF5h
+	sub sp, #00Ch
 	ld bx, #inner@outer
 	add bx, bp
 	ld ax, #5

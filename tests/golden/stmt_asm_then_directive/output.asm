@@ -39,3 +39,6 @@ CSEG
 
 _main:
 nop
+	ret
+;;
+END ;;_main

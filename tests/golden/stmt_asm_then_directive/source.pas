@@ -2,4 +2,5 @@ program demo(port);
 begin
   _asm nop
 #x
+#y
 end.

@@ -39,8 +39,8 @@ b:	DSB 1
 f:	DSB 1
 w:	DSW 1
 n:	DSW 1
-bb:	DSB 4
-rr:	DSD 4
+bb:	DSB 5
+rr:	DSD 5
 i:	DSW 1
 
 CSEG

@@ -34,7 +34,7 @@ CSEG 2080h
 	ljmp _main
 
 DSEG
-rr:	DSD 4
+rr:	DSD 5
 q:	DSD 1
 i:	DSW 1
 

@@ -63,6 +63,7 @@ _q:
 _main:
 	lcall _p
 	lcall _q
+	lcall _p
 	ld bx, w[r0]
 	push bx
 	ld ax, #2

@@ -34,7 +34,7 @@ CSEG 2080h
 	ljmp _main
 
 DSEG
-a:	DSW 9
+a:	DSW 10
 x:	DSW 1
 
 CSEG

@@ -1,5 +1,5 @@
 # Array stores, loads with computed and constant indices, and a sum loop.
-# Storage holds as many elements as the upper bound, indexed from 0.
+# Storage holds the elements 0 to the upper bound.
 program arrays(port);
 var a: array [0..8] of word;
 var k: array [0..4] of byte;

@@ -1,0 +1,69 @@
+;;OVIK96 Output
+
+RSEG
+
+ORG 00h
+r0:	DSW 1
+
+ORG 18h
+sp:	DSW 1
+
+ORG 20h
+bp:	DSW 1
+bx:	DSW 1
+bl	EQU bx
+bh	EQU bx+1
+ax:	DSW 1
+al	EQU ax
+ah	EQU ax+1
+dx:	DSW 1
+dl	EQU dx
+dh	EQU dx+1
+cx:	DSW 1
+cl	EQU cx
+ch	EQU cx+1
+r28h	EQU cx
+r2Ah:	DSW 1
+r2Ch:	DSW 1
+r2Eh:	DSW 1
+
+DSEG
+	ORG 0400h
+
+CSEG 2080h
+	ljmp _main
+
+DSEG
+a:	DSW 1
+b:	DSW 1
+c:	DSW 1
+d:	DSW 1
+e:	DSW 1
+f:	DSW 1
+g:	DSW 1
+h:	DSW 1
+x:	DSW 1
+
+CSEG
+
+_main:
+	ld bx, #x
+	ld ax, a[r0]
+	ld dx, b[r0]
+	ld cx, c[r0]
+	ld r2Ah, d[r0]
+	ld r2Ch, e[r0]
+	ld r2Eh, f[r0]
+	ld r2Eh+2, g[r0]
+	ld r2Eh+4, h[r0]
+	add r2Eh+2, r2Eh+4
+	add r2Eh, r2Eh+2
+	add r2Ch, r2Eh
+	add r2Ah, r2Ch
+	add cx, r2Ah
+	add dx, cx
+	add ax, dx
+	st ax, [bx]
+	ret
+;;
+END ;;_main

@@ -1,0 +1,7 @@
+program demo(port);
+begin
+  _asm nop
+#x
+#y
+  ; zz
+end.
