@@ -1,12 +1,16 @@
 // The command line of ovik96-sim: options -> RunOptions, then load, run, dump.
 // Every stream is passed in, so tests drive the whole tool in-process.
+#include <csignal>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 
 #include "sim.h"
+#include "text.h"
 
 namespace ovik96::sim {
 namespace {
@@ -35,6 +39,25 @@ constexpr const char* kUsage =
     "Numbers are decimal unless written as hexadecimal: with an h suffix (1F40h)\n"
     "or a 0x prefix (0x1F40); 8000 is 1F40h.\n";
 
+// An --in-file that cannot be read or holds what is not a value: the command
+// line is right, so the usage text is not repeated.
+class InputFileError : public UsageError {
+ public:
+  using UsageError::UsageError;
+};
+
+// Text from the command line or an input file as a message shows it: a byte
+// that is not printable ASCII as \xHH, and at most `limit` bytes of it.
+auto shown(std::string_view text, std::size_t limit = 24) -> std::string {
+  std::string out;
+  for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
+    auto uc = static_cast<unsigned char>(text[i]);
+    out += uc >= 0x20 && uc < 0x7F ? std::string(1, text[i]) : "\\x" + hex(uc, 2);
+  }
+  if (text.size() > limit) out += "...";
+  return out;
+}
+
 // Decimal, 0x1F or 1Fh, with an optional leading minus.
 auto parse_number(std::string_view text, const std::string& what) -> std::int64_t {
   std::string_view s = text;
@@ -48,12 +71,12 @@ auto parse_number(std::string_view text, const std::string& what) -> std::int64_
     base = 16;
     s.remove_suffix(1);
   }
-  if (s.empty() || s.size() > 12) throw UsageError("bad number '" + std::string(text) + "' for " + what);
+  if (s.empty() || s.size() > 12) throw UsageError("bad number '" + shown(text) + "' for " + what);
   std::int64_t v = 0;
   for (char c : s) {
     auto uc = static_cast<unsigned char>(c);
     int d = std::isdigit(uc) ? c - '0' : (base == 16 && std::isxdigit(uc)) ? std::tolower(uc) - 'a' + 10 : -1;
-    if (d < 0) throw UsageError("bad number '" + std::string(text) + "' for " + what);
+    if (d < 0) throw UsageError("bad number '" + shown(text) + "' for " + what);
     v = v * base + d;
   }
   return negative ? -v : v;
@@ -61,7 +84,7 @@ auto parse_number(std::string_view text, const std::string& what) -> std::int64_
 
 auto parse_address(std::string_view text, const std::string& what) -> std::uint16_t {
   std::int64_t v = parse_number(text, what);
-  if (v < 0 || v > 0xFFFF) throw UsageError(what + " '" + std::string(text) + "' is not an address 0-FFFFh");
+  if (v < 0 || v > 0xFFFF) throw UsageError(what + " '" + shown(text) + "' is not an address 0-FFFFh");
   return static_cast<std::uint16_t>(v);
 }
 
@@ -79,29 +102,67 @@ auto split(std::string_view s, char sep) -> std::vector<std::string> {
 
 void add_input(RunOptions& o, std::string_view text) {
   std::int64_t v = parse_number(text, "a port input");
-  if (v < -32768 || v > 65535) throw UsageError("port input '" + std::string(text) + "' does not fit in a word");
+  if (v < -32768 || v > 65535) throw UsageError("port input '" + shown(text) + "' does not fit in a word");
+  if (o.inputs.size() >= kMaxPortInputs) {
+    throw UsageError("more than " + std::to_string(kMaxPortInputs) +
+                     " port input values; a run takes at most that many");
+  }
   o.inputs.push_back(static_cast<std::int32_t>(v));
 }
 
-// Values separated by blanks, commas or line ends; ';' starts a comment.
+// Values separated by blanks, commas or line ends; ';' starts a comment. The
+// file is read in pieces and parsed as it comes, so that a file with no end
+// (a device, a pipe) stops at the first of three limits: a value longer than
+// any number, more values than a run takes, more bytes than are read.
 void read_inputs(RunOptions& o, const std::string& path) {
+  const std::string where = "--in-file '" + shown(path, 200) + "'";
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw InputFileError(where + " is a folder, not a file of values");
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw UsageError("cannot open input file '" + path + "'");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in) throw InputFileError("cannot open input file '" + shown(path, 200) + "'");
+  constexpr std::size_t kLongestValue = 24;  // far more than any number that fits in a word
   std::string word;
+  std::size_t line = 1;
+  std::size_t total = 0;
   bool comment = false;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    char c = i < text.size() ? text[i] : '\n';
-    if (c == '\n') comment = false;
-    if (c == ';') comment = true;
-    bool separator = comment || c == ',' || std::isspace(static_cast<unsigned char>(c)) != 0;
-    if (!separator) {
-      word += c;
-    } else if (!word.empty()) {
+  auto take_word = [&]() {
+    if (word.empty()) return;
+    try {
       add_input(o, word);
-      word.clear();
+    } catch (const UsageError& e) {
+      throw InputFileError(where + " line " + std::to_string(line) + ": " + e.what());
+    }
+    word.clear();
+  };
+  char buffer[65536];
+  while (true) {
+    in.read(buffer, sizeof buffer);
+    if (in.bad()) throw InputFileError("reading " + where + " failed");
+    auto got = static_cast<std::size_t>(in.gcount());
+    if (got == 0) break;
+    total += got;
+    if (total > kMaxInputFileBytes) {
+      throw InputFileError(where + " is longer than " + std::to_string(kMaxInputFileBytes) +
+                           " bytes, the most that is read");
+    }
+    for (std::size_t i = 0; i < got; ++i) {
+      char c = buffer[i];
+      if (c == ';') comment = true;
+      bool separator = comment || c == '\n' || c == ',' || std::isspace(static_cast<unsigned char>(c)) != 0;
+      if (!separator) {
+        word += c;
+        // Too long to be a number: shown as far as it was read.
+        if (word.size() > kLongestValue) take_word();
+      } else {
+        take_word();
+      }
+      if (c == '\n') {
+        comment = false;
+        ++line;
+      }
     }
   }
+  take_word();
 }
 
 auto parse_dump(std::string_view item) -> DumpRequest {
@@ -221,21 +282,42 @@ auto parse_args(const std::vector<std::string>& args) -> Command {
 
 }  // namespace
 
+namespace {
+
+// Everything the run printed has reached `out`'s destination, or OutputError.
+void flush_output(std::ostream& out) {
+  errno = 0;
+  out.flush();
+  if (out) return;
+  int e = errno;
+  throw OutputError(e != 0 ? std::strerror(e) : "write error");
+}
+
+}  // namespace
+
 auto run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) -> int {
+  // A write to a pipe whose reader has gone then fails with EPIPE, which the
+  // checks below report, instead of ending the process without a word.
+  std::signal(SIGPIPE, SIG_IGN);
   try {
     Command cmd;
     try {
       cmd = parse_args(args);
+    } catch (const InputFileError& e) {
+      err << "ovik96-sim: " << e.what() << '\n';
+      return kExitUsage;
     } catch (const UsageError& e) {
       err << "ovik96-sim: " << e.what() << '\n' << kUsage;
       return kExitUsage;
     }
     if (cmd.help) {
       out << kUsage;
+      flush_output(out);
       return kExitOk;
     }
     if (cmd.version) {
       out << "ovik96-sim " << kSimVersion << '\n';
+      flush_output(out);
       return kExitOk;
     }
     Program program = load_file(cmd.file);
@@ -250,6 +332,7 @@ auto run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostre
     RunResult result = sim.run(out);
     sim.dump(cmd.dumps, out, cmd.show_signed);
     if (cmd.count) out << "steps = " << result.steps << '\n';
+    flush_output(out);
     if (!cmd.vcd.empty()) {
       vcd.close();
       if (!vcd) throw UsageError("writing the value change dump '" + cmd.vcd + "' failed");
@@ -266,6 +349,9 @@ auto run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kExitStepLimit;
     }
     return kExitInternal;
+  } catch (const OutputError& e) {
+    err << "ovik96-sim: cannot write the standard output: " << e.what() << '\n';
+    return kExitOutput;
   } catch (const LoadError& e) {
     err << e.what() << '\n';
     return kExitLoadError;

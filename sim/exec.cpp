@@ -5,6 +5,7 @@
 // VT its sticky copy.
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -66,6 +67,14 @@ inline auto sext(std::uint32_t v) -> std::int64_t {
   throw Fault{"word access at odd address " + hex(a, 4) + "h", static_cast<std::int32_t>(a)};
 }
 
+// A write to the run's output that failed stops the run: nothing would see
+// what it prints, and a program writing a port in a loop would run on unseen.
+void check_output(std::ostream& out) {
+  if (out) return;
+  int e = errno;
+  throw OutputError(e != 0 ? std::strerror(e) : "write error");
+}
+
 void port_line(Machine& m, const char* dir, int bytes, std::uint32_t a, std::uint32_t v) {
   std::string line = std::string(dir) + " " + width_name(bytes) + " " + hex(a, 4) + "h = " + hex(v, 2 * bytes) +
                      "h (" + std::to_string(v) + ")\n";
@@ -73,7 +82,9 @@ void port_line(Machine& m, const char* dir, int bytes, std::uint32_t a, std::uin
   if (m.tracing) {
     m.port_text += line;
   } else {
+    errno = 0;
     *m.out << line;
+    check_output(*m.out);
   }
 }
 
@@ -959,8 +970,10 @@ auto execute(Machine& m, std::uint64_t step_limit, std::ostream& out) -> RunResu
         next = in.fn(m, in);
         ++steps;
         if (m.tracing) {
+          errno = 0;
           trace_line(m, pc, regs, flags, false, out);
           out << m.port_text;
+          check_output(out);
         }
         if (next < 0) break;
         pc = next;

@@ -397,7 +397,10 @@ class Loader {
     if (def.form == Form::Skip) return 2;
     std::uint32_t size = def.opcode_bytes;
     if (ops.empty()) return size;
-    size += static_cast<std::uint32_t>(ops.size() - 1);
+    // No instruction takes more than 3 operands; a line with more is sized as
+    // if it had 3, so that pass 2 reports the wrong operand count and not the
+    // storage that a length of thousands of bytes would overrun.
+    size += static_cast<std::uint32_t>(std::min<std::size_t>(ops.size(), 3) - 1);
     const Operand& last = ops.back();
     switch (last.kind) {
       case OperandKind::Direct:

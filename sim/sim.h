@@ -9,6 +9,7 @@
 // process.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -35,6 +36,14 @@ class LoadError : public Error {
 // The run options do not fit the program (a port window over storage, an unknown
 // name to dump) or cannot be read.
 class UsageError : public Error {
+ public:
+  using Error::Error;
+};
+
+// The stream a run writes its port and trace lines to went bad (a full disk, a
+// closed descriptor, a pipe whose reader has gone). what() is the system's
+// reason, as "No space left on device", or "write error" when none is known.
+class OutputError : public Error {
  public:
   using Error::Error;
 };
@@ -141,7 +150,8 @@ class Simulation {
   Simulation(const Simulation&) = delete;
   auto operator=(const Simulation&) -> Simulation& = delete;
 
-  // Runs from the code origin. Port lines and trace lines go to `out`.
+  // Runs from the code origin. Port lines and trace lines go to `out`; when
+  // `out` fails, the run stops at once with OutputError.
   auto run(std::ostream& out) -> RunResult;
 
   // Little-endian read of the current memory (the zero register reads 0).
@@ -172,8 +182,17 @@ inline constexpr int kExitFault = 3;
 inline constexpr int kExitStepLimit = 4;
 inline constexpr int kExitUsage = 64;
 inline constexpr int kExitInternal = 70;
+inline constexpr int kExitOutput = 74;  // the standard output could not be written
+
+// Port input values that --in and --in-file give one run at most, and the most
+// bytes read from one --in-file (so that an endless file ends in a message).
+inline constexpr std::size_t kMaxPortInputs = std::size_t{1} << 24;
+inline constexpr std::size_t kMaxInputFileBytes = std::size_t{1} << 28;
 
 // The command line (args without the program name). Returns the exit code.
+// A write error on `out` ends it with a message on `err` and kExitOutput. It
+// ignores SIGPIPE from then on, for the rest of the process, so that writing
+// to a pipe whose reader has gone is such a write error and not a silent end.
 auto run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) -> int;
 
 }  // namespace ovik96::sim

@@ -72,7 +72,7 @@ auto tokenize(std::string_view s) -> std::vector<Token> {
       ++i;
     } else {
       auto uc = static_cast<unsigned char>(c);
-      std::string shown = std::isprint(uc) ? std::string(1, c) : "\\x" + std::to_string(uc);
+      std::string shown = std::isprint(uc) ? std::string(1, c) : "\\x" + hex(uc, 2);
       throw LineError{"unexpected character '" + shown + "'"};
     }
   }
