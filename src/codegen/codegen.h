@@ -132,6 +132,11 @@ class CodeGen {
   void emit_long_shift(uint16_t op, uint16_t x, const char* count, bool immediate, int c);
   void emit_long_divide(uint16_t op, bool is_signed, bool divisor_signed);
   void emit_long_negate(uint16_t x);
+  bool divides_signed(const ExprNode* n);
+  uint16_t product_pair(uint16_t op, uint16_t x);
+  void product_back(uint16_t pair, uint16_t x);
+  void emit_word_divide(uint16_t op, bool dividend_signed, bool divisor_signed);
+  void emit_byte_divide(uint16_t op, bool dividend_signed, bool divisor_signed);
   bool emit_memory_shape(uint16_t op, ExprNode* var, TypeCode lt, bool left_signed, TypeCode* result);
   bool emit_immediate_shape(uint16_t op, ExprNode* c, TypeCode lt, TypeCode* result);
   [[noreturn]] void undefined_type();
