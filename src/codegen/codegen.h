@@ -132,7 +132,7 @@ class CodeGen {
   void emit_long_shift(uint16_t op, uint16_t x, const char* count, bool immediate, int c);
   void emit_long_divide(uint16_t op, bool is_signed, bool divisor_signed);
   void emit_long_negate(uint16_t x);
-  bool divides_signed(const ExprNode* n);
+  void division_signs(const ExprNode* n, bool* dividend_signed, bool* divisor_signed);
   uint16_t product_pair(uint16_t op, uint16_t x);
   void product_back(uint16_t pair, uint16_t x);
   void emit_word_divide(uint16_t op, bool dividend_signed, bool divisor_signed);

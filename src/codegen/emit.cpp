@@ -587,16 +587,16 @@ void CodeGen::emit_long_divide(uint16_t op, bool is_signed, bool divisor_signed)
   temps_.pop();
 }
 
-// Whether an operand of a word or byte div or mod divides as a signed
-// value: a signed operand, or one of numbers alone unless it is a constant
-// whose value is not negative.
-bool CodeGen::divides_signed(const ExprNode* n) {
-  switch (operand_sign(n)) {
-    case Sign::kSigned: return true;
-    case Sign::kUnsigned: return false;
-    case Sign::kNeutral: break;
-  }
-  return !(is_constant(n) && n->value >= 0);
+// Whether the operands of a word or byte div or mod divide as signed
+// values: a signed operand does, an unsigned one does not, and one of
+// numbers alone takes the other operand's sign (two of them are signed, as
+// numbers are integers).
+void CodeGen::division_signs(const ExprNode* n, bool* dividend_signed, bool* divisor_signed) {
+  const Sign a = operand_sign(n->left);
+  const Sign b = operand_sign(n->right);
+  const Sign other = a == Sign::kNeutral ? b : a;
+  *dividend_signed = (a == Sign::kNeutral ? other : a) != Sign::kUnsigned;
+  *divisor_signed = (b == Sign::kNeutral ? other : b) != Sign::kUnsigned;
 }
 
 // Word div and mod of L (the slot below the top) by R (the top): the
@@ -870,8 +870,9 @@ TypeCode CodeGen::emit_binary(ExprNode* n) {
   const uint16_t l = temps_.below(2);
   const uint16_t r = temps_.below(1);
   if (op == OP_DIV || op == OP_MOD) {
-    const bool dividend_signed = divides_signed(n->left);
-    const bool divisor_signed = divides_signed(n->right);
+    bool dividend_signed = false;
+    bool divisor_signed = false;
+    division_signs(n, &dividend_signed, &divisor_signed);
     if (byte)
       emit_byte_divide(op, dividend_signed, divisor_signed);
     else
