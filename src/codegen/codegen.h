@@ -175,6 +175,13 @@ class CodeGen {
   NameRing temp_ring_;
   TempStack temps_;
   std::string includes_;
+  // Bytes of data this compilation has reserved, and the code address of
+  // the next constant (-1 where it is not known: after included units and
+  // in a unit); the storage directives pad from these.
+  long data_at_ = 0;
+  long code_at_ = -1;
+  bool unit_ = false;
+  void pad(long bytes, long* at);
   // An empty argument list `f()` compiles to nothing and takes no slot, so
   // the statement that holds it leaves the stack as it may.
   bool empty_call_ = false;

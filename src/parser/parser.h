@@ -35,6 +35,7 @@ class Parser {
   // declarations.cpp
   void parse_const_section();
   int parse_var_section(TypeCode flags, int frame_size);
+  int grow_frame(int frame, int bytes, bool aligned);
   void parse_identifier_tail();
   TypeCode parse_type_name();
   TypeCode parse_type_denoter();

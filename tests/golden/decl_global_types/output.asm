@@ -45,8 +45,10 @@ ha:	DSB 2
 hb:	DSB 3
 hc:	DSB 4
 hd:	DSB 6
+	DSB 1
 he:	DSW 7
 hf:	DSW 8
+	DSB 2
 hg:	DSD 9
 
 CSEG

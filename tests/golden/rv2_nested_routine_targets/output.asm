@@ -49,7 +49,7 @@ _inner@outer:
 	push bp
 	push bx
 	ld bp, sp
-inner@outer EQU 0FFF7h
+inner@outer EQU 0FFF6h
 	sub sp, #00Ah
 	ld bx, #inner@outer
 	add bx, bp
