@@ -145,6 +145,11 @@ class CodeGen {
   void emit_long_shift(uint16_t op, uint16_t x, const char* count, bool immediate, int c);
   void emit_long_divide(uint16_t op, bool is_signed, bool divisor_signed);
   void emit_long_negate(uint16_t x);
+  void division_signs(const ExprNode* n, bool* dividend_signed, bool* divisor_signed);
+  uint16_t product_pair(uint16_t op, uint16_t x);
+  void product_back(uint16_t pair, uint16_t x);
+  void emit_word_divide(uint16_t op, bool dividend_signed, bool divisor_signed);
+  void emit_byte_divide(uint16_t op, bool dividend_signed, bool divisor_signed);
   bool emit_memory_shape(uint16_t op, ExprNode* var, TypeCode lt, bool left_signed, TypeCode* result);
   bool emit_immediate_shape(uint16_t op, ExprNode* c, TypeCode lt, TypeCode* result);
   [[noreturn]] void undefined_type();
@@ -205,6 +210,13 @@ class CodeGen {
   // The label number of each display word a nested routine has used and
   // its routine has not yet restored.
   std::map<SymbolIndex, long> display_;
+  // Bytes of data this compilation has reserved, and the code address of
+  // the next constant (-1 where it is not known: after included units and
+  // in a unit); the storage directives pad from these.
+  long data_at_ = 0;
+  long code_at_ = -1;
+  bool unit_ = false;
+  void pad(long bytes, long* at);
   std::string line_;
   int depth_ = 0;
 };

@@ -396,6 +396,21 @@ TypeCode CodeGen::emit_boolean(ExprNode* n) {
   return kTypeBoolean;
 }
 
+// A word product with a memory or immediate operand is a long at a
+// multiple of 4: when the value at x is not there, it is copied to the free
+// slot above it (and the free word above that), multiplied there and its
+// low word copied back by product_back.
+uint16_t CodeGen::product_pair(uint16_t op, uint16_t x) {
+  if (op != OP_MUL || x % 4 == 0) return x;
+  const uint16_t pair = TempStack::word_above(x);
+  emit("\tld %s, %s\n", {word_temp_name(pair), word_temp_name(x)});
+  return pair;
+}
+
+void CodeGen::product_back(uint16_t pair, uint16_t x) {
+  if (pair != x) emit("\tld %s, %s\n", {word_temp_name(x), word_temp_name(pair)});
+}
+
 bool CodeGen::emit_memory_shape(uint16_t op, ExprNode* var, TypeCode lt, bool left_signed,
                                 TypeCode* result) {
   SymbolIndex s = static_cast<SymbolIndex>(var->value);
@@ -428,12 +443,15 @@ bool CodeGen::emit_memory_shape(uint16_t op, ExprNode* var, TypeCode lt, bool le
   const ShapeTemplates& st = shape_templates(op);
   uint16_t x = temps_.below(1);
   std::string_view v = sym_.symbol_name(s);
-  if (k == CLASS_BOOLEAN || k == CLASS_BYTE)
+  if (k == CLASS_BOOLEAN || k == CLASS_BYTE) {
     emit(required(frame ? st.mem_byte_bp : st.mem_byte_r0, op), {byte_temp_name(x), v});
-  else if (k == CLASS_WORD)
-    emit(required(frame ? st.mem_word_bp : st.mem_word_r0, op), {word_temp_name(x), v});
-  else
+  } else if (k == CLASS_WORD) {
+    const uint16_t pair = product_pair(op, x);
+    emit(required(frame ? st.mem_word_bp : st.mem_word_r0, op), {word_temp_name(pair), v});
+    product_back(pair, x);
+  } else {
     undefined_type();
+  }
   label_counter += st.labels_other;
   *result = static_cast<TypeCode>(k);
   return true;
@@ -464,7 +482,9 @@ bool CodeGen::emit_immediate_shape(uint16_t op, ExprNode* c, TypeCode lt, TypeCo
     *result = size_class(lt);
     return true;
   }
-  const char* xw = word_temp_name(temps_.below(1));
+  const uint16_t x = temps_.below(1);
+  const uint16_t pair = product_pair(op, x);
+  const char* xw = word_temp_name(pair);
   if (is_shift(op)) {
     // The count is taken as a register count would be, by its low five
     // bits; the chip's immediate counts end at 15, and a count of 16 to 31
@@ -480,6 +500,7 @@ bool CodeGen::emit_immediate_shape(uint16_t op, ExprNode* c, TypeCode lt, TypeCo
     emit(required(st.immediate, op), {xw, value & 0xFFFF});
   else
     emit(required(st.immediate, op), {xw, value});
+  product_back(pair, x);
   label_counter += st.labels_other;
   *result = CLASS_WORD;
   return true;
@@ -580,6 +601,89 @@ void CodeGen::emit_long_divide(uint16_t op, bool is_signed, bool divisor_signed)
     }
   }
   temps_.pop();
+}
+
+// Whether the operands of a word or byte div or mod divide as signed
+// values: a signed operand does, an unsigned one does not, and one of
+// numbers alone takes the other operand's sign (two of them are signed, as
+// numbers are integers).
+void CodeGen::division_signs(const ExprNode* n, bool* dividend_signed, bool* divisor_signed) {
+  const Sign a = operand_sign(n->left);
+  const Sign b = operand_sign(n->right);
+  const Sign other = a == Sign::kNeutral ? b : a;
+  *dividend_signed = (a == Sign::kNeutral ? other : a) != Sign::kUnsigned;
+  *divisor_signed = (b == Sign::kNeutral ? other : b) != Sign::kUnsigned;
+}
+
+// Word div and mod of L (the slot below the top) by R (the top): the
+// dividend is a long at a multiple of 4, L and R when L is there, else R
+// and the free word N above it, the divisor then moving to L. Unsigned
+// operands divide with divu and a cleared high word, signed ones with div
+// and the dividend sign-extended; a signed operand next to an unsigned one
+// divides the magnitudes with divu and gives the quotient and the
+// remainder their signs afterwards (truncation toward zero, the remainder
+// with the dividend's sign).
+void CodeGen::emit_word_divide(uint16_t op, bool dividend_signed, bool divisor_signed) {
+  const uint16_t l = temps_.below(2);
+  const uint16_t r = temps_.below(1);
+  const char* lw = word_temp_name(l);
+  const char* rw = word_temp_name(r);
+  const char* nw = word_temp_name(temps_.next());
+  uint16_t d = l;
+  uint16_t s = temps_.next();
+  if (l % 4 == 0) {
+    emit("\tld %s, %s\n", {nw, rw});
+  } else {
+    d = r;
+    s = l;
+    emit("\tld %s, %s\n\tld %s, %s\n\tld %s, %s\n", {nw, lw, lw, rw, rw, nw});
+  }
+  const char* dw = word_temp_name(d);
+  const char* hw = word_temp_name(TempStack::word_above(d));
+  const char* sw = word_temp_name(s);
+  if (dividend_signed && divisor_signed) {
+    emit("\text %s\n\tdiv %s, %s\n", {dw, dw, sw});
+  } else if (!dividend_signed && !divisor_signed) {
+    emit("\tld %s, #0\n\tdivu %s, %s\n", {hw, dw, sw});
+  } else {
+    const long m = new_labels(2);
+    emit("\tld %s, #0\n", {hw});
+    if (dividend_signed)
+      emit("\tcmp %s, #0\n\tjge ll%d\n\tneg %s\n\tdivu %s, %s\n\tneg %s\n\tneg %s\n", {dw, m, dw, dw, sw, dw, hw});
+    else
+      emit("\tcmp %s, #0\n\tjge ll%d\n\tneg %s\n\tdivu %s, %s\n\tneg %s\n", {sw, m, sw, dw, sw, dw});
+    emit("\tsjmp ll%d\nll%d:\n\tdivu %s, %s\nll%d:\n", {m + 1, m, dw, sw, m + 1});
+  }
+  // The quotient is in D, the remainder in the word above it.
+  const uint16_t result = op == OP_MOD ? TempStack::word_above(d) : d;
+  if (result != l) emit("\tld %s, %s\n", {lw, word_temp_name(result)});
+}
+
+// Byte div and mod of the byte in L by the byte in R: the dividend is
+// widened into the whole word L, the quotient comes back in its low byte
+// and the remainder in its high byte (copied down with ldb for mod). The
+// signs are handled as in the word division.
+void CodeGen::emit_byte_divide(uint16_t op, bool dividend_signed, bool divisor_signed) {
+  const uint16_t l = temps_.below(2);
+  const char* lw = word_temp_name(l);
+  const char* lb = byte_temp_name(l);
+  const char* hb = byte_temp_name(TempStack::high_byte(l));
+  const char* rb = byte_temp_name(temps_.below(1));
+  if (dividend_signed && divisor_signed) {
+    emit("\tldbse %s, %s\n\tdivb %s, %s\n", {lw, lb, lw, rb});
+  } else if (!dividend_signed && !divisor_signed) {
+    emit("\tldbze %s, %s\n\tdivub %s, %s\n", {lw, lb, lw, rb});
+  } else {
+    const long m = new_labels(2);
+    if (dividend_signed)
+      emit("\tldbse %s, %s\n\tcmp %s, #0\n\tjge ll%d\n\tneg %s\n\tdivub %s, %s\n\tnegb %s\n\tnegb %s\n",
+           {lw, lb, lw, m, lw, lw, rb, lb, hb});
+    else
+      emit("\tldbze %s, %s\n\tcmpb %s, #0\n\tjge ll%d\n\tnegb %s\n\tdivub %s, %s\n\tnegb %s\n",
+           {lw, lb, rb, m, rb, lw, rb, lb});
+    emit("\tsjmp ll%d\nll%d:\n\tdivub %s, %s\nll%d:\n", {m + 1, m, lw, rb, m + 1});
+  }
+  if (op == OP_MOD) emit("\tldb %s, %s\n", {lb, hb});
 }
 
 TypeCode CodeGen::emit_long_binary(uint16_t op, ExprNode* n, TypeCode lt, TypeCode rt) {
@@ -782,30 +886,23 @@ TypeCode CodeGen::emit_binary(ExprNode* n) {
   const uint16_t l = temps_.below(2);
   const uint16_t r = temps_.below(1);
   if (op == OP_DIV || op == OP_MOD) {
-    if (byte) {
-      const char* lw = word_temp_name(l);
-      const char* lb = byte_temp_name(l);
-      const char* rb = byte_temp_name(r);
-      if (op == OP_DIV)
-        emit("\tldbse %s, %s\n\tdivb %s, %s\n", {lw, lb, lw, rb});
-      else
-        emit("\tldbse %s, %s\n\tdivb %s, %s\n\tld %s, %s\n",
-             {lw, lb, lw, rb, lb, byte_temp_name(TempStack::high_byte(l))});
-    } else {
-      const char* nw = word_temp_name(temps_.next());
-      const char* rw = word_temp_name(r);
-      const char* lw = word_temp_name(l);
-      if (op == OP_DIV)
-        emit("\tld %s, %s\n\tld %s, #0\n\tdiv %s, %s\n", {nw, rw, rw, lw, nw});
-      else
-        emit("\tld %s, %s\n\tld %s, #0\n\tdiv %s, %s\n\tld %s, %s\n", {nw, rw, rw, lw, nw, lw, rw});
-    }
+    bool dividend_signed = false;
+    bool divisor_signed = false;
+    division_signs(n, &dividend_signed, &divisor_signed);
+    if (byte)
+      emit_byte_divide(op, dividend_signed, divisor_signed);
+    else
+      emit_word_divide(op, dividend_signed, divisor_signed);
     temps_.pop();
     return static_cast<TypeCode>(k);
   }
   const ShapeTemplates& st = shape_templates(op);
   if (byte)
     emit(required(st.reg_byte, op), {byte_temp_name(l), byte_temp_name(r)});
+  else if (op == OP_MUL && l % 4 != 0)
+    // The product is a long at a multiple of 4: it forms in R and the free
+    // word above it, and its low word goes back to L.
+    emit("\tmul %s, %s\n\tld %s, %s\n", {word_temp_name(r), word_temp_name(l), word_temp_name(l), word_temp_name(r)});
   else
     emit(required(st.reg_word, op), {word_temp_name(l), word_temp_name(r)});
   label_counter += st.labels_register;

@@ -32,20 +32,49 @@ void CodeGen::begin_program(uint16_t rom_base, uint16_t initial_sp) {
   // FFFFh: no stack-pointer load.
   if (initial_sp != 0xFFFF) emit("\tld sp, #%05Xh\n", {initial_sp});
   emit("\tljmp _main\n", {});
+  // The constants follow the jump (3 bytes) and the stack-pointer load (4),
+  // unless included units put code of their own in between.
+  if (includes_.empty()) code_at_ = rom_base + (initial_sp != 0xFFFF ? 4 : 0) + 3;
   emit("%s", {includes_});
 }
 
-void CodeGen::begin_unit() { emit("%s", {includes_}); }
+void CodeGen::begin_unit() {
+  unit_ = true;
+  emit("%s", {includes_});
+}
 void CodeGen::begin_data() { emit("\nDSEG\n", {}); }
-void CodeGen::begin_code() { emit("\nCSEG\n", {}); }
+void CodeGen::begin_code() {
+  // A unit's storage ends at a multiple of 4, so that what its includer
+  // places after it starts as aligned as the unit's own did.
+  if (unit_ && data_at_ % 4 != 0) pad(4 - data_at_ % 4, &data_at_);
+  emit("\nCSEG\n", {});
+}
+
+// Unnamed filler bytes that put the next storage at an aligned address.
+void CodeGen::pad(long bytes, long* at) {
+  emit("\tDSB %d\n", {bytes});
+  *at += bytes;
+}
 void CodeGen::enter_main() { emit("\n_main:\n", {}); }
 void CodeGen::leave_main() { emit("\tret\n", {}); }
 void CodeGen::end_program() { emit(";;\nEND ;;_main\n", {}); }
 
-void CodeGen::declare_constant(std::string_view name, int value) { emit("%s:\tDW %d\n", {name, value}); }
+void CodeGen::declare_constant(std::string_view name, int value) {
+  if (code_at_ >= 0) {
+    if (code_at_ % 2 != 0) pad(1, &code_at_);
+    code_at_ += 2;
+  }
+  emit("%s:\tDW %d\n", {name, value});
+}
 
+// Word storage at an even address, four-byte storage at a multiple of 4,
+// counted from the start of the compilation's data (0400h in a program).
 void CodeGen::declare_global(std::string_view name, TypeCode type, int count) {
-  switch (size_class(type)) {
+  const int k = size_class(type);
+  const long align = k == CLASS_WORD ? 2 : k == CLASS_LONG ? 4 : 1;
+  if (data_at_ % align != 0) pad(align - data_at_ % align, &data_at_);
+  data_at_ += static_cast<long>(count) * class_bytes(k);
+  switch (k) {
     case CLASS_WORD: emit("%s:\tDSW %d\n", {name, count}); break;
     case CLASS_LONG: emit("%s:\tDSD %d\n", {name, count}); break;
     default: emit("%s:\tDSB %d\n", {name, count}); break;

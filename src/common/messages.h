@@ -37,6 +37,7 @@ inline constexpr std::string_view kIdentifierTooLong = "compiler error";
 inline constexpr std::string_view kRedefinition = "symbol redefinition";
 inline constexpr std::string_view kExpressionTooComplex = "expression too complex";
 inline constexpr std::string_view kStatementsTooDeep = "statements nested too deeply";
+inline constexpr std::string_view kFrameTooLarge = "frame too large";
 
 // Names and their kinds.
 inline constexpr std::string_view kNameUndefined = "error: %s undefined\n";

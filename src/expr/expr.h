@@ -173,6 +173,12 @@ class Folder {
   void make_constant(ExprNode* n, int v, uint16_t kind = OP_CONST_WORD);
   void make_truth(ExprNode* n, bool v);
   void replace_by_left(ExprNode* n);
+  bool may_be_long(const ExprNode* n) const;
+  bool is_unsigned_value(const ExprNode* n) const;
+  bool is_non_negative_long(const ExprNode* n) const;
+  bool divides_as_shift(const ExprNode* n) const;
+  bool negation_may_go(const ExprNode* negated, const ExprNode* other) const;
+  bool is_truth_operand(const ExprNode* n) const;
 
   SymbolTable& sym_;
   Diagnostics& diag_;

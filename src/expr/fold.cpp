@@ -1,7 +1,8 @@
 // Folding and simplification under -O: constant operators are evaluated in
 // 16-bit two's complement, identities and powers of two are rewritten, and
-// constants gather on the right. Truth values come out as the byte constants
-// 0FFh (true) and 0 (false), the values compiled relations deliver.
+// constants gather on the right. Truth values come out as the word constants
+// 0FFFFh (true) and 0 (false): the low byte is what compiled relations
+// deliver, and not of either is the other.
 #include "expr/expr.h"
 
 namespace ovik {
@@ -25,7 +26,89 @@ int power_of_two(int v, int max_k) {
 int quotient(int a, int b) { return b == -1 ? -a : a / b; }  // truncates; -32768/-1 wraps later
 int remainder(int a, int b) { return b == -1 ? 0 : a % b; }
 
+bool is_relation(uint16_t op) { return op >= OP_LT && op <= OP_GE; }
+
+// A subtree whose value is a truth value: a relation, and, or, xor of truth
+// values, and not of one.
+bool is_truth(const ExprNode* n) {
+  if (is_relation(n->op) || n->op == OP_AND || n->op == OP_OR || n->op == OP_XOR) return true;
+  return n->op == OP_NOT && is_truth(n->left);
+}
+
 }  // namespace
+
+// Whether the value may be four bytes wide, as the emitter will see it.
+bool Folder::may_be_long(const ExprNode* n) const {
+  switch (n->op) {
+    case OP_VAR: return size_class(sym_.symbol_type(static_cast<SymbolIndex>(n->value))) == CLASS_LONG;
+    case OP_BOOL_TO_LONG: case OP_BYTE_TO_LONG: case OP_WORD_TO_LONG: case OP_DIVIDE: return true;
+    case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: case OP_BYTE_TO_WORD: case OP_NOT: case OP_SHL: case OP_SHR:
+      return may_be_long(n->left);
+    case OP_SUB: case OP_ADD: case OP_MUL: case OP_DIV: case OP_MOD: case OP_BIT_AND: case OP_BIT_OR:
+    case OP_BIT_XOR:
+      return may_be_long(n->left) || (n->right && may_be_long(n->right));
+    default: return false;
+  }
+}
+
+// Whether a one-word or byte value is plainly unsigned: built from unsigned
+// variables, port reads and constants by operators that keep a value
+// unsigned (a negation does not). Such a value divides unsigned in the
+// emitted code, so its div and mod by 2^k are its logical shift and mask.
+bool Folder::is_unsigned_value(const ExprNode* n) const {
+  switch (n->op) {
+    case OP_CONST_WORD: case OP_CONST_BYTE: return true;
+    case OP_VAR: {
+      const TypeCode t = sym_.symbol_type(static_cast<SymbolIndex>(n->value));
+      return !is_signed(t) && size_class(t) != CLASS_LONG;
+    }
+    case OP_INP: case OP_INPW: case OP_CHR: case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: return true;
+    case OP_BYTE_TO_WORD: case OP_ORD: case OP_WRD: case OP_NOT: return is_unsigned_value(n->left);
+    case OP_SUB:
+      if (!n->right) return false;
+      [[fallthrough]];
+    case OP_ADD: case OP_MUL: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR: case OP_SHL: case OP_SHR:
+      return !may_be_long(n) && is_unsigned_value(n->left) && is_unsigned_value(n->right) &&
+             !(is_constant(n->left) && is_constant(n->right));
+    default: return false;
+  }
+}
+
+// Whether a four-byte value is plainly non-negative: an unsigned variable,
+// port read or non-negative constant widened, or the `/` quotient of such a
+// dividend by such a divisor.
+bool Folder::is_non_negative_long(const ExprNode* n) const {
+  auto leaf = [&](const ExprNode* x) {
+    if (is_constant(x)) return x->value >= 0;
+    return (x->op == OP_VAR || x->op == OP_INP || x->op == OP_INPW || x->op == OP_CHR) && is_unsigned_value(x);
+  };
+  switch (n->op) {
+    case OP_BYTE_TO_LONG: case OP_WORD_TO_LONG: return leaf(n->left);
+    case OP_BOOL_TO_LONG: return true;
+    case OP_DIVIDE: return is_non_negative_long(n->left) && leaf(n->right);
+    default: return false;
+  }
+}
+
+// A truth value, or a boolean variable, element or call.
+bool Folder::is_truth_operand(const ExprNode* n) const {
+  if (n->op == OP_VAR) return size_class(sym_.symbol_type(static_cast<SymbolIndex>(n->value))) == CLASS_BOOLEAN;
+  return is_truth(n);
+}
+
+// Whether div and mod by a power of two may become a shift and a mask.
+bool Folder::divides_as_shift(const ExprNode* n) const {
+  return may_be_long(n) ? is_non_negative_long(n) : is_unsigned_value(n);
+}
+
+// Whether `x - -y`, `x + -y` and `-y + x` may drop the negation: not where a
+// negation of a narrower unsigned y would be widened next to a four-byte x
+// (zero-extended, -y is then 65536 - y).
+bool Folder::negation_may_go(const ExprNode* negated, const ExprNode* other) const {
+  if (!may_be_long(other) || may_be_long(negated)) return true;
+  if (negated->op == OP_VAR) return is_signed(sym_.symbol_type(static_cast<SymbolIndex>(negated->value)));
+  return false;
+}
 
 void Folder::make_constant(ExprNode* n, int v, uint16_t kind) {
   pool_.free_children(n);
@@ -33,7 +116,9 @@ void Folder::make_constant(ExprNode* n, int v, uint16_t kind) {
   n->value = wrap16(v);
 }
 
-void Folder::make_truth(ExprNode* n, bool v) { make_constant(n, v ? -1 : 0, OP_CONST_BYTE); }
+// True is the word 0FFFFh, whose low byte is the 0FFh of a compiled relation
+// and whose complement is false; false is 0.
+void Folder::make_truth(ExprNode* n, bool v) { make_constant(n, v ? -1 : 0); }
 
 void Folder::replace_by_left(ExprNode* n) {
   pool_.free_tree(n->right);
@@ -75,11 +160,17 @@ void Folder::fold_node(ExprNode* n) {
       case OP_WORD_TO_LONG:
       case OP_INP:
       case OP_INPW:
-      case OP_CHR:
-      case OP_ORD:
-      case OP_WRD:
         fold_node(n->left);
         return;
+      case OP_CHR:
+      case OP_ORD:
+      case OP_WRD: {
+        // A truth value converts to 1 or 0, as the emitted code masks it.
+        const bool truth = is_truth(n->left);
+        fold_node(n->left);
+        if (truth && is_constant(n->left)) n->left->value = static_cast<int16_t>(n->left->value & 1);
+        return;
+      }
       case OP_NOT:
         fold_node(n->left);
         if (is_constant(n->left)) make_constant(n, ~n->left->value, n->left->op);
@@ -168,6 +259,13 @@ bool Folder::fold_relation(const OperatorInfo& info, ExprNode* n) {
     make_truth(n, v);
     return false;
   }
+  // A folded truth value compared with a truth value is compared as a byte,
+  // like the compiled one.
+  for (ExprNode* side : {n->left, n->right}) {
+    ExprNode* other = side == n->left ? n->right : n->left;
+    if (is_word_constant(side) && (side->value == 0 || side->value == -1) && is_truth_operand(other))
+      side->op = OP_CONST_BYTE;
+  }
   if (info.commutes && is_constant(n->left) && !is_word_constant(n->right)) {
     swap_operands(n);
     return true;
@@ -179,10 +277,12 @@ bool Folder::fold_shift(ExprNode* n) {
   if (both_constant(n)) {
     const int a = n->left->value;
     const int count = n->right->value & 31;
+    // shr is logical, over the constant's own width, as the code shifts.
+    const int bits = n->left->op == OP_CONST_BYTE ? a & 0xFF : a & 0xFFFF;
     if (n->op == OP_SHL)
       make_constant(n, count >= 16 ? 0 : (a << count));
     else
-      make_constant(n, count >= 16 ? (a < 0 ? -1 : 0) : (a >> count));
+      make_constant(n, count >= 16 ? 0 : (bits >> count));
   }
   return false;
 }
@@ -252,13 +352,13 @@ bool Folder::fold_add(ExprNode* n) {
     replace_by_left(n);
     return true;
   }
-  if (is_negation(r)) {
+  if (is_negation(r) && negation_may_go(r->left, l)) {
     n->op = OP_SUB;
     n->right = r->left;
     pool_.free_node(r);
     return true;
   }
-  if (is_negation(l)) {
+  if (is_negation(l) && negation_may_go(l->left, r)) {
     n->op = OP_SUB;
     n->left = l->left;
     pool_.free_node(l);
@@ -309,7 +409,7 @@ bool Folder::fold_subtract(ExprNode* n) {
     r->value = wrap16(-b);
     return true;
   }
-  if (is_negation(r)) {
+  if (is_negation(r) && negation_may_go(r->left, n->left)) {
     n->op = OP_ADD;
     n->right = r->left;
     pool_.free_node(r);
@@ -335,7 +435,7 @@ bool Folder::fold_div(ExprNode* n) {
       replace_by_left(n);
       return true;
     }
-    if (int k = power_of_two(b, 8)) {
+    if (int k = power_of_two(b, 8); k && divides_as_shift(n->left)) {
       n->op = OP_SHR;
       r->value = static_cast<int16_t>(k);
       return true;
@@ -356,7 +456,7 @@ bool Folder::fold_mod(ExprNode* n) {
       make_constant(n, 0);
       return false;
     }
-    if (int k = power_of_two(b, 7)) {
+    if (int k = power_of_two(b, 7); k && divides_as_shift(n->left)) {
       n->op = OP_BIT_AND;
       r->value = static_cast<int16_t>((1 << k) - 1);
       return true;

@@ -5,9 +5,17 @@ namespace ovik {
 
 namespace {
 
-int to_int16(int v) { return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF)); }
-
 }  // namespace
+
+// The frame after a value of `bytes` bytes below the `frame` bytes in use:
+// a word or four-byte value starts at an even offset from bp (which is even).
+// More than 32767 bytes stop the compilation.
+int Parser::grow_frame(int frame, int bytes, bool aligned) {
+  if (aligned) frame += frame % 2;
+  frame += bytes;
+  if (frame > 32767) diag_.fatal_error(msg::kFrameTooLarge);
+  return frame;
+}
 
 // type-name = "boolean" | "byte" | "char" | "integer" | "real" | "sint" | "word"
 TypeCode Parser::parse_type_name() {
@@ -75,7 +83,8 @@ int Parser::parse_var_section(TypeCode flags, int frame_size) {
     for (SymbolIndex s = first; s <= last && s != 0; ++s) sym_.set_symbol_type(s, flags | code);
     for (SymbolIndex s = first; s <= last && s != 0; ++s) {
       if (flags == TYPE_FRAME) {
-        frame_size = to_int16(frame_size + element_count_ * class_bytes(size_class(code)));
+        const int k = size_class(code);
+        frame_size = grow_frame(frame_size, element_count_ * class_bytes(k), k == CLASS_WORD || k == CLASS_LONG);
         gen_.declare_offset(sym_.symbol_name(s), -frame_size);
       } else {
         gen_.declare_global(sym_.symbol_name(s), code, element_count_);

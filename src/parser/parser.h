@@ -36,6 +36,7 @@ class Parser {
   // declarations.cpp
   void parse_const_section();
   int parse_var_section(TypeCode flags, int frame_size);
+  int grow_frame(int frame, int bytes, bool aligned);
   void parse_identifier_tail(bool check = false, NameUse use = NameUse::kQualified);
   // Refuses the identifier about to be declared when the output cannot hold
   // it where it appears (checked while it is the current token, so the

@@ -63,7 +63,8 @@ void Parser::parse_routine_declarations() {
     gen_.declare_display(r);
     gen_.enter_routine(sym_.symbol_name(r));
     if (is_function) {
-      frame_size = static_cast<int16_t>(static_cast<uint16_t>((frame_size + class_bytes(size_class(result))) & 0xFFFF));
+      const int k = size_class(result);
+      frame_size = grow_frame(frame_size, class_bytes(k), k == CLASS_WORD || k == CLASS_LONG);
       gen_.declare_offset(sym_.symbol_name(r), -frame_size);
     }
     frame_size = static_cast<int16_t>(static_cast<uint16_t>((frame_size + 1) & 0xFFFE));

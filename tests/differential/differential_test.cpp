@@ -216,9 +216,8 @@ INSTANTIATE_TEST_SUITE_P(Profiles, Differential, testing::ValuesIn(kProfiles),
 // value other than the source says (derivation beside each case). Most of
 // them come from the compiler's traditional code shapes, which are kept
 // byte for byte and listed under "Known behaviours kept as documented" in
-// docs/choices.md; the four-byte ones at the end come from the -O folding
-// rewrites in src/expr/fold.cpp. The suite keeps them disabled until they
-// are mended; run them with --gtest_also_run_disabled_tests.
+// docs/choices.md. The suite keeps them disabled until they are mended;
+// run them with --gtest_also_run_disabled_tests.
 
 struct KnownFault {
   const char* name;
@@ -244,15 +243,6 @@ const KnownFault kKnownFaults[] = {
     {"IntegerOperatorResultsCompareUnsigned",
      "program k(p); var vi: integer; var vb: byte; var f: boolean;\n"
      "begin vi := 188; vb := 192; f := ord(vb) - vi >= not vi end.\n", "f", false, 0xFF, false},
-    // 221 div 9 = 24 (24 * 9 = 216). ldbse/divb divide -35 by 9: -3 = 253.
-    {"ByteDivAbove127IsSigned",
-     "program k(p); var a, b, q: byte;\n"
-     "begin a := 221; b := 9; q := a div b end.\n", "q", false, 24, false},
-    // 40000 div 40000 = 1. The word divide is the signed div: 40000 / -25536
-    // truncates to -1 = 65535.
-    {"WordDivByDivisorAbove32767IsSigned",
-     "program k(p); var a, b, q: word;\n"
-     "begin a := 40000; b := 40000; q := a div b end.\n", "q", true, 1, false},
     // (105 + 190) mod 256 = 39. Under -O the byte sum with a constant is the
     // word add ax, #000BEh on a byte loaded into al; ord then takes the word,
     // 295, without zero-extending.
@@ -276,25 +266,35 @@ const KnownFault kKnownFaults[] = {
     {"MultiplyingChainLeavesInnerOperandsUnwidened",
      "program k(p); var w0, w1: word; var b5: byte;\n"
      "begin b5 := 0; w1 := 65354; w0 := b5 and w1 and w1 end.\n", "w0", true, 0, false},
-    // The next three are -O folding rewrites that hold for words but not
-    // for four-byte values; without -O the same programs compute the
-    // values given.
-    // 42689 / -190 = -224 (truncated), and -224 div 8 = -28. Under -O the
-    // div by 8 becomes shrl #3, a logical shift of -224: 1FFFFFE4h.
-    {"FourByteDivByPowerOfTwoUnderOShiftsLogically",
-     "program k(p); var vw: word; var vi: integer; var q: real;\n"
-     "begin vw := 42689; vi := -190; q := (vw / vi) div 8 end.\n", "q", true, 0xFFFFFFE4u, true, true},
-    // 7 / -1 = -7, and -7 mod 4 = -3 (the dividend's sign). Under -O the
-    // mod 4 becomes and 3: -7 and 3 = 1.
-    {"FourByteModByPowerOfTwoUnderOIsAnAnd",
-     "program k(p); var vw: word; var vi: integer; var m: real;\n"
-     "begin vw := 7; vi := -1; m := (vw / vi) mod 4 end.\n", "m", true, 0xFFFFFFFDu, true, true},
-    // -vw is the word 65531, zero-extended next to the four-byte quotient:
-    // 1 - 65531 = -65530 (FFFF0006h). Under -O `x - -y` becomes `x + y`,
-    // which adds 5: 6.
-    {"FourByteMinusNegatedWordUnderOAddsTheWord",
+    // vw / vw - -vw with vw = 5 is 1 - (-5) = 6. A negation has its
+    // operand's type, so -vw is the word 65531 zero-extended next to the
+    // four-byte quotient: 1 - 65531 = FFFF0006h, with and without -O (where
+    // `x - -y` keeps its negation next to a four-byte x).
+    {"FourByteMinusNegatedWordIsZeroExtended",
      "program k(p); var vw: word; var s: real;\n"
-     "begin vw := 5; s := vw / vw - -vw end.\n", "s", true, 0xFFFF0006u, true, true},
+     "begin vw := 5; s := vw / vw - -vw end.\n", "s", true, 6, true, true},
+};
+
+// Wrong values of the same kind that the code now computes right; each
+// stays as a check of its shape.
+const KnownFault kMendedFaults[] = {
+    // 221 div 9 = 24 (24 * 9 = 216): the byte divide is the unsigned divub
+    // (signed divb once took 221 for -35: -3 = 253).
+    {"ByteDivAbove127", "program k(p); var a, b, q: byte;\n"
+     "begin a := 221; b := 9; q := a div b end.\n", "q", false, 24, false},
+    // 40000 div 40000 = 1: divu (the signed div once read 40000 as -25536
+    // and gave -1 = 65535).
+    {"WordDivByDivisorAbove32767", "program k(p); var a, b, q: word;\n"
+     "begin a := 40000; b := 40000; q := a div b end.\n", "q", true, 1, false},
+    // 42689 / -190 = -224 (truncated), and -224 div 8 = -28 = FFFFFFE4h.
+    // Under -O the div by 8 of a value that may be negative stays a
+    // division (a logical shrl #3 once gave 1FFFFFE4h).
+    {"FourByteDivByPowerOfTwoUnderO", "program k(p); var vw: word; var vi: integer; var q: real;\n"
+     "begin vw := 42689; vi := -190; q := (vw / vi) div 8 end.\n", "q", true, 0xFFFFFFE4u, true, true},
+    // 7 / -1 = -7, and -7 mod 4 = -3 (the dividend's sign) = FFFFFFFDh.
+    // Under -O it stays a division (and 3 once gave 1).
+    {"FourByteModByPowerOfTwoUnderO", "program k(p); var vw: word; var vi: integer; var m: real;\n"
+     "begin vw := 7; vi := -1; m := (vw / vi) mod 4 end.\n", "m", true, 0xFFFFFFFDu, true, true},
 };
 
 class KnownFaults : public testing::TestWithParam<KnownFault> {};
@@ -312,6 +312,10 @@ TEST_P(KnownFaults, ComputesTheSourceValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DISABLED_Found, KnownFaults, testing::ValuesIn(kKnownFaults),
+                         [](const testing::TestParamInfo<KnownFault>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
+INSTANTIATE_TEST_SUITE_P(Mended, KnownFaults, testing::ValuesIn(kMendedFaults),
                          [](const testing::TestParamInfo<KnownFault>& param_info) {
                            return std::string(param_info.param.name);
                          });

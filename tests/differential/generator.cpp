@@ -435,11 +435,12 @@ class Generator {
     }
   }
 
-  // Rule 1: `x := a op b` with variables or numbers.
+  // Rule 1: `x := a op b` with variables or numbers, for a word also
+  // `x := v + a op b`, whose product or quotient is formed in dx.
   Stmt arithmetic(int target) {
     const Ty t = p_.vars[target].ty;
     const bool byte = t == Ty::Byte;
-    const Op op = byte ? (rng_.chance(50) ? Op::Mul : Op::Div) : (rng_.chance(40) ? Op::Mul : rng_.chance(50) ? Op::Div : Op::Mod);
+    const Op op = rng_.chance(40) ? Op::Mul : rng_.chance(50) ? Op::Div : Op::Mod;
     auto operand = [&](bool divisor) -> ExprP {
       if (!byte && rng_.chance(35)) {
         const int hi = divisor ? 300 : 65536;
@@ -451,7 +452,12 @@ class Generator {
     ExprP l = operand(false);
     ExprP r = operand(op != Op::Mul);
     if (!has_var(*l) && !has_var(*r)) l = byte ? atom_var_byte() : atom_var_word();
-    return assign(target, binary(op, std::move(l), std::move(r)));
+    ExprP e = binary(op, std::move(l), std::move(r));
+    if (!byte && rng_.chance(30)) {
+      ExprP v = pick_var(rng_.chance(50) ? Ty::Word : Ty::Int);
+      if (v) e = binary(Op::Add, std::move(v), std::move(e));
+    }
+    return assign(target, std::move(e));
   }
 
   std::vector<Stmt> block(int depth, int most) {

@@ -5,15 +5,12 @@
 // computes what the source says; docs/choices.md ("Known behaviours kept as
 // documented") lists the traditional code shapes that do not. Its rules, and
 // why each one is there:
-//  1. `*`, `div` and `mod` appear only as the whole right side `x := a op b`
-//     with a and b variables or numbers: anywhere else the word product or
-//     quotient is formed in bx, dx or r2Ah, whose long pair is not at a
-//     multiple of 4.
-//  2. No byte `mod`: its remainder is copied down with a word load between
-//     byte names.
-//  3. A signed `div`/`mod` with a negative dividend is refused by the
-//     reference at run time: the word divide forms its 32-bit dividend with
-//     a zero high word. Division by zero is refused the same way.
+//  1. `*`, `div` and `mod` appear as the whole right side `x := a op b`,
+//     and for words as `x := v + a op b`, with a and b variables or
+//     numbers (deeper products and quotients bring in the rules below).
+//  2. (Byte `mod` is generated like byte `div`.)
+//  3. Division by zero is refused by the reference at run time, and so is
+//     a signed quotient beyond the operation's width (-32768 div -1).
 //  4. `<`, `<=`, `>`, `>=` on signed operands are refused at run time when
 //     the difference of the two values does not fit in 16 bits: the code
 //     takes the sign of the difference.
@@ -51,9 +48,8 @@
 // 16. A byte meets a word only through an adding operator: in a chain of
 //     multiplying operators (`x and b and y`) the inner node's operands are
 //     not widened.
-// 17. Byte `div` operands above 127, and word `div`/`mod` by a divisor above
-//     32767 or with a quotient above 32767, are refused at run time: both
-//     are done with the signed divide instructions.
+// 17. (Word and byte `div`/`mod` take any operands: each divides by its
+//     own sign, a number by the other operand's.)
 // 18. An ordering relation whose result depends on signedness is refused at
 //     run time when the operand types and the direct operands disagree: the
 //     code is signed when a direct operand is a signed variable or call, or
@@ -65,11 +61,8 @@
 //     as `narrow or real`, and the other multiplying operators only on
 //     `(a / b)` with a narrower `b` (the parser types that quotient by its
 //     divisor; the code works on four bytes), always in parentheses.
-// 20. Two -O rewrites that hold for words only are refused at run time: a
-//     four-byte `div`/`mod` of a negative value by a number that is a power
-//     of two (made a logical shift or an `and`), and `x - -y` with a
-//     four-byte x and a narrower y (made `x + y`, though `-y` is the
-//     zero-extended word). See the known faults at the end.
+// 20. (Under -O, `div`/`mod` by a power of two and `x - -y` are rewritten
+//     only where the rewrite keeps the value, so both are generated freely.)
 #pragma once
 
 #include <cstdint>

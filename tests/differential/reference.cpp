@@ -50,17 +50,24 @@ class Interpreter {
       case Op::Xor: return (a ^ b) & m;
       case Op::Mul: return (a * b) & m;
       case Op::Div:
-      case Op::Mod:
+      case Op::Mod: {
+        // Each operand is its value of the operation's width read by its
+        // own sign (a number takes the other operand's, two numbers are
+        // signed); the quotient truncates toward zero and the remainder
+        // takes the dividend's sign.
         if ((b & m) == 0) throw Reject{"division by zero"};
-        if (size_class(t) == 3 && (ua > 127 || ub > 127))
-          throw Reject{"byte division of an operand above 127 (signed byte divide)"};
-        if (size_class(t) == 4 && !sign && (ub > 32767 || ua / ub > 32767))
-          throw Reject{"word division by a divisor above 32767 or with a quotient above 32767 (signed divide)"};
-        if (sign) {
-          if (sa < 0) throw Reject{"signed division of a negative dividend"};
-          return static_cast<uint32_t>(e.op == Op::Div ? sa / sb : sa % sb) & m;
-        }
-        return (e.op == Op::Div ? ua / ub : ua % ub) & m;
+        const Sign ls = sign_of(*e.kids[0]);
+        const Sign rs = sign_of(*e.kids[1]);
+        const Sign other = ls == Sign::Neutral ? rs : ls;
+        const bool l_signed = (ls == Sign::Neutral ? other : ls) != Sign::Unsigned;
+        const bool r_signed = (rs == Sign::Neutral ? other : rs) != Sign::Unsigned;
+        const int bits = size_class(t) == 3 ? 8 : 16;
+        const int64_t x = l_signed ? sext(ua, bits) : static_cast<int64_t>(ua);
+        const int64_t y = r_signed ? sext(ub, bits) : static_cast<int64_t>(ub);
+        if (l_signed && r_signed && x == -(int64_t{1} << (bits - 1)) && y == -1)
+          throw Reject{"signed quotient beyond the operation's width"};
+        return static_cast<uint32_t>(e.op == Op::Div ? x / y : x % y) & m;
+      }
       case Op::Shl: return (ua << b) & m;
       case Op::Shr: return (ua >> b) & m;
       default: break;
@@ -94,6 +101,36 @@ class Interpreter {
   }
   static bool is_signed(const Expr& k) { return k.ty == Ty::Int || k.ty == Ty::Real; }
 
+  // The sign of an operand as the code generator reads it: a variable or
+  // call by its type, a number by nothing (neutral), an operator by its
+  // operands (signed when one is, else unsigned when one is), a relation and
+  // chr unsigned, ord unsigned unless its operand is signed.
+  enum class Sign { Neutral, Unsigned, Signed };
+  static Sign sign_of(const Expr& e) {
+    switch (e.kind) {
+      case Expr::Kind::Num: return Sign::Neutral;
+      case Expr::Kind::Var:
+      case Expr::Kind::Call: return is_signed(e) ? Sign::Signed : Sign::Unsigned;
+      case Expr::Kind::Neg:
+      case Expr::Kind::Not: return sign_of(*e.kids[0]);
+      case Expr::Kind::Ord: return sign_of(*e.kids[0]) == Sign::Signed ? Sign::Signed : Sign::Unsigned;
+      case Expr::Kind::Chr: return Sign::Unsigned;
+      case Expr::Kind::Bin: break;
+    }
+    if (is_relation(e.op)) return Sign::Unsigned;
+    const Sign a = sign_of(*e.kids[0]);
+    const Sign b = sign_of(*e.kids[1]);
+    if (a == Sign::Signed || b == Sign::Signed) return Sign::Signed;
+    if (a == Sign::Unsigned || b == Sign::Unsigned) return Sign::Unsigned;
+    return Sign::Neutral;
+  }
+
+  static int64_t sext(uint32_t v, int bits) {
+    const int64_t top = int64_t{1} << (bits - 1);
+    const auto x = static_cast<int64_t>(v & ((top << 1) - 1));
+    return x >= top ? x - (top << 1) : x;
+  }
+
   // Operators on four-byte values: 32-bit two's complement; div truncates
   // toward zero and mod takes the dividend's sign. `/` divides the widened
   // dividend by the divisor's low word, which is negative only for a signed
@@ -102,16 +139,6 @@ class Interpreter {
   static uint32_t four_byte(const Expr& e, uint32_t a_raw, uint32_t b_raw) {
     const uint32_t a = widen(*e.kids[0], a_raw);
     const uint32_t b = widen(*e.kids[1], b_raw);
-    // Rule 20: the -O rewrites that do not hold for four bytes.
-    const Expr& rk = *e.kids[1];
-    if ((e.op == Op::Div || e.op == Op::Mod) && rk.kind == Expr::Kind::Num && (rk.value & (rk.value - 1)) == 0 &&
-        static_cast<int32_t>(a) < 0)
-      throw Reject{"four-byte div/mod of a negative value by a power of two (-O makes it a shift or an and)"};
-    if (e.op == Op::Sub && rk.kind == Expr::Kind::Neg && rk.ty != Ty::Real) {
-      const Expr& y = *rk.kids[0];
-      const uint32_t y_value = widen(y, (0u - b_raw) & mask_of(y.ty));
-      if (b != 0u - y_value) throw Reject{"four-byte `x - -y` with a narrower y (-O makes it x + y)"};
-    }
     const auto sa = static_cast<int64_t>(static_cast<int32_t>(a));
     const auto sb = static_cast<int64_t>(static_cast<int32_t>(b));
     const uint32_t truth = 0xFFu;

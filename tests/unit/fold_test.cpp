@@ -43,6 +43,9 @@ class FoldBench {
  public:
   FoldBench() {
     for (const char* name : {"x", "y", "z", "v"}) declare(name, 0x04);
+    declare("i", 0x0C);  // integer
+    declare("r", 0x0D);  // real
+    declare("g", 0x01);  // boolean
     declare("a", 0x24);  // word array
     declare("f", 0x44);  // word function
     declare("p", 0x40);  // procedure
@@ -202,36 +205,41 @@ const FoldCase kCases[] = {
     // Unary operators.
     {"not of a constant", "(not 0)", "-1"},
     {"not of a constant", "(not 5)", "-6"},
-    {"not of a truth value", "(not (< 1 2))", "0b"},
+    {"not of a truth value", "(not (< 1 2))", "0"},
     {"not of a variable", "(not x)", "(not x)"},
     {"negation of a constant", "(neg 5)", "-5"},
     {"negation wraps", "(neg -32768)", "-32768"},
     {"negation of a variable", "(neg x)", "(neg x)"},
 
     // Boolean and bitwise operators: 1. both constant, 2. swap.
-    {"and: both constant", "(and 5 3)", "-1b"},
-    {"and: both constant", "(and 5 0)", "0b"},
-    {"or: both constant", "(or 0 7)", "-1b"},
-    {"or: both constant", "(or 0 0)", "0b"},
-    {"xor: both constant", "(xor 3 0)", "-1b"},
-    {"xor: both constant", "(xor 3 5)", "0b"},
-    {"xor of truth values", "(xor (< 1 2) (< 2 1))", "-1b"},
+    {"and: both constant", "(and 5 3)", "-1"},
+    {"and: both constant", "(and 5 0)", "0"},
+    {"or: both constant", "(or 0 7)", "-1"},
+    {"or: both constant", "(or 0 0)", "0"},
+    {"xor: both constant", "(xor 3 0)", "-1"},
+    {"xor: both constant", "(xor 3 5)", "0"},
+    {"xor of truth values", "(xor (< 1 2) (< 2 1))", "-1"},
+    {"ord of a truth value is 1", "(ord (< 1 2))", "(ord 1)"},
+    {"ord of not of a truth value", "(ord (not (< 2 1)))", "(ord 1)"},
+    {"ord of a number keeps it", "(ord (+ 1 2))", "(ord 3)"},
+    {"a truth compared with a boolean is a byte", "(= (< 1 2) g)", "(= g -1b)"},
+    {"a truth compared with a word stays a word", "(= (< 1 2) x)", "(= x -1)"},
     {"bitwise and", "(band 12 10)", "8"},
     {"bitwise or", "(bor 12 10)", "14"},
     {"bitwise xor", "(bxor 12 10)", "6"},
-    {"bitwise and of bytes gives a word", "(band 12b 10b)", "8"},
+    {"bitwise and of bytes gives a word", "(band 12b 10)", "8"},
     {"swap a constant to the right", "(band 5 x)", "(band x 5)"},
     {"swap a byte constant", "(bor 5b x)", "(bor x 5b)"},
-    {"swap, boolean xor", "(xor (< 2 1) x)", "(xor x 0b)"},
+    {"swap, boolean xor", "(xor (< 2 1) x)", "(xor x 0)"},
 
     // Comparisons: 1. both constant (signed), 2. = and <> swap.
-    {"< holds", "(< 1 2)", "-1b"},
-    {"< fails", "(< 2 1)", "0b"},
-    {"signed: 40000 is negative", "(> 40000 1)", "0b"},
-    {"<=", "(<= 3 3)", "-1b"},
-    {"<>", "(<> 3 3)", "0b"},
-    {"=", "(= 3 3)", "-1b"},
-    {">=", "(>= -1 0)", "0b"},
+    {"< holds", "(< 1 2)", "-1"},
+    {"< fails", "(< 2 1)", "0"},
+    {"signed: 40000 is negative", "(> 40000 1)", "0"},
+    {"<=", "(<= 3 3)", "-1"},
+    {"<>", "(<> 3 3)", "0"},
+    {"=", "(= 3 3)", "-1"},
+    {">=", "(>= -1 0)", "0"},
     {"= swaps", "(= 3 x)", "(= x 3)"},
     {"<> swaps", "(<> 3 x)", "(<> x 3)"},
     {"< never swaps", "(< 3 x)", "(< 3 x)"},
@@ -245,13 +253,13 @@ const FoldCase kCases[] = {
     {"shl by 255 is by 31", "(shl 1 255)", "0"},
     {"shl by -1 is by 31", "(shl 1 -1)", "0"},
     {"shl by -28 is by 4", "(shl 1 -28)", "16"},
-    {"shr copies the sign", "(shr -2 1)", "-1"},
-    {"shr by 15", "(shr -32768 15)", "-1"},
-    {"shr by 16, negative", "(shr -32768 16)", "-1"},
+    {"shr is logical", "(shr -2 1)", "32767"},
+    {"shr by 15", "(shr -32768 15)", "1"},
+    {"shr by 16, negative", "(shr -32768 16)", "0"},
     {"shr by 16, positive", "(shr 32767 16)", "0"},
     {"shr by 35 is by 3", "(shr 16 35)", "2"},
     {"shr by 255 is by 31", "(shr 100 255)", "0"},
-    {"shr by -1 is by 31", "(shr -100 -1)", "-1"},
+    {"shr by -1 is by 31", "(shr -100 -1)", "0"},
     {"shift of a variable", "(shl x 3)", "(shl x 3)"},
 
     // *: 1. both constant, 2. swap, 3. by 0, 4. by 1, 5. powers of two,
@@ -284,6 +292,8 @@ const FoldCase kCases[] = {
     {"+ 0", "(+ x 0)", "x"},
     {"x + (-y)", "(+ x (neg y))", "(- x y)"},
     {"(-x) + y", "(+ (neg x) y)", "(- y x)"},
+    {"four-byte x + (-y) of a word keeps the negation", "(+ r (neg x))", "(+ r (neg x))"},
+    {"(-y) + four-byte x of a word keeps the negation", "(+ (neg x) r)", "(+ (neg x) r)"},
     {"(x + c1) + c2", "(+ (+ x 2) 3)", "(+ x 5)"},
     {"(x + c1) + c2, again: + 0", "(+ (+ x 2) -2)", "x"},
     {"(x + c1) + c2 wraps", "(+ (+ x 32767) 1)", "(+ x -32768)"},
@@ -301,6 +311,9 @@ const FoldCase kCases[] = {
     {"- -32768 negates to itself", "(- x -32768)", "(+ x -32768)"},
     {"- c, again: (x + c1) + c2", "(- (+ x 5) 5)", "x"},
     {"x - (-y)", "(- x (neg y))", "(+ x y)"},
+    {"four-byte x - (-y) of a word keeps the negation", "(- r (neg x))", "(- r (neg x))"},
+    {"four-byte x - (-y) of an integer", "(- r (neg i))", "(+ r i)"},
+    {"four-byte x - (-y) of four bytes", "(- x (neg r))", "(+ x r)"},
     {"constant on the left stays", "(- 5 x)", "(- 5 x)"},
 
     // /: only both constant.
@@ -323,6 +336,13 @@ const FoldCase kCases[] = {
     {"div by 2", "(div x 2)", "(shr x 1)"},
     {"div by 256", "(div x 256)", "(shr x 8)"},
     {"div by 512 stays", "(div x 512)", "(div x 512)"},
+    {"div by 2 of a signed value stays", "(div i 2)", "(div i 2)"},
+    {"div by 2 of a signed sum stays", "(div (+ x i) 2)", "(div (+ x i) 2)"},
+    {"div by 2 of a negation stays", "(div (neg x) 2)", "(div (neg x) 2)"},
+    {"div by 8 of a four-byte value stays", "(div r 8)", "(div r 8)"},
+    {"div by 8 of a widened word", "(div (w2l x) 8)", "(shr (w2l x) 3)"},
+    {"div by 8 of a quotient of words", "(div (/ (w2l x) y) 8)", "(shr (/ (w2l x) y) 3)"},
+    {"div by 8 of a quotient by a signed word stays", "(div (/ (w2l x) i) 8)", "(div (/ (w2l x) i) 8)"},
 
     // mod: 1. both constant, 2. by 0, 3. by 1, 4. powers of two up to 128.
     {"mod has the dividend's sign", "(mod -7 2)", "-1"},
@@ -334,6 +354,8 @@ const FoldCase kCases[] = {
     {"mod by 16", "(mod x 16)", "(band x 15)"},
     {"mod by 128", "(mod x 128)", "(band x 127)"},
     {"mod by 256 stays", "(mod x 256)", "(mod x 256)"},
+    {"mod by 4 of a signed value stays", "(mod i 4)", "(mod i 4)"},
+    {"mod by 4 of a four-byte value stays", "(mod r 4)", "(mod r 4)"},
     {"mod by 2 of a constant-led sum", "(mod (+ 1 x) 2)", "(band (+ x 1) 1)"},
 
     // The reference checks repeated on trees the parser would not build.

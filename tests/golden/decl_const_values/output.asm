@@ -32,6 +32,7 @@ DSEG
 
 CSEG 2080h
 	ljmp _main
+	DSB 1
 a:	DW 4464
 b:	DW -25536
 c:	DW -1

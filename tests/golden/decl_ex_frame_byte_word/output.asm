@@ -38,7 +38,7 @@ DSEG
 CSEG
 
 i@p EQU 0FFFFh
-w@p EQU 0FFFDh
+w@p EQU 0FFFCh
 
 _p:
 	push bp

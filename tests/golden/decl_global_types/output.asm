@@ -45,8 +45,10 @@ ha:	DSB 3
 hb:	DSB 4
 hc:	DSB 5
 hd:	DSB 7
+	DSB 1
 he:	DSW 8
 hf:	DSW 9
+	DSB 2
 hg:	DSD 10
 
 CSEG

@@ -44,7 +44,7 @@ CSEG
 
 m@q EQU 00006h
 bb@q EQU 0FFFBh
-jj@q EQU 0FFF9h
+jj@q EQU 0FFF8h
 
 _q:
 	push bp

@@ -38,6 +38,7 @@ x:	DSW 1
 y:	DSW 1
 z:	DSW 1
 b1:	DSB 1
+	DSB 1
 i1:	DSW 1
 
 CSEG

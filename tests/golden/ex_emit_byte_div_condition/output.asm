@@ -42,8 +42,8 @@ CSEG
 _main:
 	ldb bl, a[r0]
 	ldb al, b[r0]
-	ldbse bx, bl
-	divb bx, al
+	ldbze bx, bl
+	divub bx, al
 	cmpb bl, #0
 	je ll1
 	ld bx, #a
@@ -52,9 +52,9 @@ _main:
 ll1:
 	ldb bl, a[r0]
 	ldb al, b[r0]
-	ldbse bx, bl
-	divb bx, al
-	ld bl, bh
+	ldbze bx, bl
+	divub bx, al
+	ldb bl, bh
 	cmpb bl, #0
 	je ll3
 	ld bx, #a

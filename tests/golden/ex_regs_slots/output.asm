@@ -46,7 +46,8 @@ _main:
 	ld ax, a[r0]
 	ld dx, b[r0]
 	ld cx, c[r0]
-	mul dx, cx
+	mul cx, dx
+	ld dx, cx
 	add ax, dx
 	st ax, [bx]
 	ld bx, #x

@@ -32,6 +32,7 @@ DSEG
 
 CSEG 2080h
 	ljmp _main
+	DSB 1
 k:	DW 7
 
 DSEG

@@ -46,14 +46,14 @@ _main:
 	xorb al, dl
 	stb al, [bx]
 	ld bx, #f
-	ldb al, #-1
+	ld ax, #0FFFFh
 	stb al, [bx]
 	ld bx, #f
-	ldb al, #0
+	ld ax, #0
 	stb al, [bx]
 	ld bx, #f
 	ldb al, f[r0]
-	ldb dl, #0
+	ld dx, #0
 	xorb al, dl
 	stb al, [bx]
 	ret

@@ -37,6 +37,7 @@ DSEG
 f:	DSB 1
 b:	DSB 1
 c:	DSB 1
+	DSB 1
 w:	DSW 1
 i:	DSW 1
 r:	DSD 1

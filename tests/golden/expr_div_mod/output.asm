@@ -47,34 +47,34 @@ _main:
 	ld dx, w2[r0]
 	ld cx, dx
 	ld dx, #0
-	div ax, cx
+	divu ax, cx
 	st ax, [bx]
 	ld bx, #w1
 	ld ax, w1[r0]
 	ld dx, w2[r0]
 	ld cx, dx
 	ld dx, #0
-	div ax, cx
+	divu ax, cx
 	ld ax, dx
 	st ax, [bx]
 	ld bx, #b1
 	ldb al, b1[r0]
 	ldb dl, b2[r0]
-	ldbse ax, al
-	divb ax, dl
+	ldbze ax, al
+	divub ax, dl
 	stb al, [bx]
 	ld bx, #b1
 	ldb al, b1[r0]
 	ldb dl, b2[r0]
-	ldbse ax, al
-	divb ax, dl
-	ld al, ah
+	ldbze ax, al
+	divub ax, dl
+	ldb al, ah
 	stb al, [bx]
 	ldb bl, b1[r0]
 	ldb al, b2[r0]
-	ldbse bx, bl
-	divb bx, al
-	ld bl, bh
+	ldbze bx, bl
+	divub bx, al
+	ldb bl, bh
 	cmpb bl, #0
 	je ll1
 	ld bx, #w1

@@ -35,6 +35,7 @@ CSEG 2080h
 
 DSEG
 w:	DSW 1
+	DSB 2
 r:	DSD 1
 f:	DSB 1
 
@@ -68,7 +69,7 @@ _main:
 	and dx, #1
 	ld cx, dx
 	ld dx, #0
-	div ax, cx
+	divu ax, cx
 	st ax, [bx]
 	ld bx, #r
 	ld ax, r[r0]

@@ -35,6 +35,7 @@ CSEG 2080h
 
 DSEG
 w:	DSW 1
+	DSB 2
 r:	DSD 1
 f:	DSB 1
 

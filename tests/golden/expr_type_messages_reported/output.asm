@@ -59,7 +59,7 @@ _main:
 	and dx, #1
 	ld cx, dx
 	ld dx, #0
-	div ax, cx
+	divu ax, cx
 	ld ax, dx
 	st ax, [bx]
 	ret

@@ -3,6 +3,7 @@ k:	DW 5
 
 DSEG
 v:	DSW 1
+	DSB 2
 
 CSEG
 

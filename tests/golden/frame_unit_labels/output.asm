@@ -2,6 +2,7 @@
 
 DSEG
 v:	DSW 1
+	DSB 2
 
 CSEG
 

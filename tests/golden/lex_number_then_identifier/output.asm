@@ -32,4 +32,5 @@ DSEG
 
 CSEG 2080h
 	ljmp _main
+	DSB 1
 k:	DW 12

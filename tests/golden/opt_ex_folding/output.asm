@@ -45,10 +45,10 @@ _main:
 	ld ax, #14
 	st ax, [bx]
 	ld bx, #f
-	ldb al, #-1
+	ld ax, #0FFFFh
 	stb al, [bx]
 	ld bx, #f
-	ldb al, #0
+	ld ax, #0
 	stb al, [bx]
 	ld bx, #w
 	ld ax, w[r0]
@@ -93,7 +93,7 @@ _main:
 	ld dx, #256
 	ld cx, dx
 	ld dx, #0
-	div ax, cx
+	divu ax, cx
 	ld ax, dx
 	st ax, [bx]
 	ld bx, #w
@@ -153,7 +153,7 @@ ll5:
 	ld ax, #0
 	st ax, [bx]
 	ld bx, #w
-	ld ax, #0FFFFh
+	ld ax, #32767
 	st ax, [bx]
 	ld bx, #w
 	ld ax, v[r0]
@@ -169,7 +169,7 @@ ll5:
 	ld ax, #8
 	st ax, [bx]
 	ld bx, #f
-	ldb al, #0
+	ld ax, #0
 	stb al, [bx]
 	ret
 ;;

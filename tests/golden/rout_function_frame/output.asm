@@ -37,6 +37,7 @@ DSEG
 i:	DSW 1
 j:	DSW 1
 k:	DSB 1
+	DSB 1
 x:	DSW 1
 
 CSEG

@@ -62,7 +62,7 @@ _fw:
 	push bp
 	push bx
 	ld bp, sp
-fw EQU 0FFFDh
+fw EQU 0FFFCh
 	sub sp, #004h
 	ld bx, #fw
 	add bx, bp
@@ -80,7 +80,7 @@ _fr:
 	push bp
 	push bx
 	ld bp, sp
-fr EQU 0FFFBh
+fr EQU 0FFFAh
 	sub sp, #006h
 	ld ax, fr[bp]
 	ld dx, fr+2[bp]

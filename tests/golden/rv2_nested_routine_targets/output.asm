@@ -49,7 +49,7 @@ _inner@outer:
 	push bp
 	push bx
 	ld bp, sp
-inner@outer EQU 0FFF5h
+inner@outer EQU 0FFF4h
 	sub sp, #00Ch
 	ld bx, #inner@outer
 	add bx, bp

@@ -32,6 +32,7 @@ DSEG
 
 CSEG 2080h
 	ljmp _main
+	DSB 1
 k:	DW 7
 
 DSEG
@@ -40,6 +41,7 @@ f:	DSB 1
 w:	DSW 1
 n:	DSW 1
 bb:	DSB 5
+	DSB 1
 rr:	DSD 5
 i:	DSW 1
 

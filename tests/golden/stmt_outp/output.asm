@@ -35,6 +35,7 @@ CSEG 2080h
 
 DSEG
 b:	DSB 1
+	DSB 1
 w:	DSW 1
 
 CSEG

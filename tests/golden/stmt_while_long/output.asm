@@ -35,6 +35,7 @@ CSEG 2080h
 
 DSEG
 c:	DSB 1
+	DSB 1
 x:	DSW 1
 
 CSEG

@@ -34,37 +34,32 @@ CSEG 2080h
 	ljmp _main
 
 DSEG
+f:	DSB 1
+	DSB 1
+w:	DSW 1
 
 CSEG
 
-a@f EQU 08000h
-
-_f:
-	push bp
-	push bx
-	ld bp, sp
-f EQU 07FFEh
-	sub sp, #8002h
-	ld ax, f[bp]
-	ld sp, bp
-	pop bx
-	pop bp
-	ret
-
-a@p EQU 063BEh
-b@p EQU 063BDh
-
-_p:
-	push bp
-	push bx
-	ld bp, sp
-	sub sp, #9C44h
-	ld sp, bp
-	pop bx
-	pop bp
-	ret
-
 _main:
+	ld bx, #w
+	ld ax, #1
+	st ax, [bx]
+	ld bx, #f
+	ldb al, f[r0]
+	ldb dl, #-1
+	subb al, dl
+	je ll1
+	ldb al, #0FFh
+ll1:
+	notb al
+	stb al, [bx]
+	ld bx, #0
+	cmpb bl, #0
+	je ll3
+	ld bx, #w
+	ld ax, #0
+	st ax, [bx]
+ll3:
 	ret
 ;;
 END ;;_main
