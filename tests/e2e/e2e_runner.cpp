@@ -128,9 +128,4 @@ std::string case_test_name(const testing::TestParamInfo<Param>& param_info) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(params(cases_dir())), case_test_name);
 
-// Cases whose expectations hold once the compiler places word storage aligned
-// (awaiting_alignment/README.md); listed, not run.
-INSTANTIATE_TEST_SUITE_P(DISABLED_AwaitingAlignment, EndToEnd,
-                         testing::ValuesIn(params(fs::path(OVIK_E2E_AWAITING_DIR))), case_test_name);
-
 }  // namespace

@@ -18,9 +18,7 @@ ToolRun run_simulator(const std::vector<std::string>& args, const std::filesyste
 
 SimulatedRun::SimulatedRun(const std::string& asm_text, const std::string& file_name, std::uint64_t step_limit) {
   try {
-    // Laid out as an aligning assembler would: the runs check what the code
-    // computes, and the compiler does not yet place word storage aligned.
-    program_.emplace(ovik96::sim::load_text(asm_text, file_name, {.align_storage = true}));
+    program_.emplace(ovik96::sim::load_text(asm_text, file_name));
     ovik96::sim::RunOptions options;
     options.step_limit = step_limit;
     sim_ = std::make_unique<ovik96::sim::Simulation>(*program_, options);
