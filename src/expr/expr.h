@@ -120,6 +120,10 @@ class ExprParser {
   // The argument list after `(`, up to and including `)`.
   TypeCode parse_call_arguments(SymbolIndex routine, ExprNode* head);
   TypeCode unify_operand_types(TypeCode left, TypeCode right, ExprNode* node);
+  // A value of `type` at `root` that goes into a place of class `want`: a
+  // byte value is widened to a word, byte arithmetic computed in the word
+  // (or in four bytes).
+  void widen_value(ExprNode* root, TypeCode type, TypeCode want);
 
   // The routine whose body is being compiled (0 in the main program); names
   // of other routines' frames are refused.
@@ -128,14 +132,16 @@ class ExprParser {
   void check_frame_access(SymbolIndex s);
 
  private:
-  TypeCode parse_multiplying_tail(TypeCode t, ExprNode* target);
+  TypeCode parse_multiplying_tail(TypeCode t, TypeCode left, ExprNode* target);
+  void widen_node(ExprNode* n, uint16_t conv);
+  void check_argument(TypeCode expected, TypeCode found, ExprNode* arg);
   void check_operand(const OperatorInfo& op, TypeCode cls);
   void check_multiplying_operand(const OperatorInfo& op, TypeCode cls, ExprNode* target);
   TypeCode parse_adding_tail(TypeCode t, ExprNode* target);
   TypeCode parse_relational_tail(TypeCode t, ExprNode* target);
   TypeCode parse_factor(ExprNode* target);
   TypeCode parse_variable_access(SymbolIndex s, ExprNode* access);
-  void parse_argument_tail(ExprNode* node);
+  void parse_argument_tail(SymbolIndex routine, ExprNode* node);
   ExprNode* placeholder() { return pool_.allocate(); }
 
   Tokenizer& tok_;
