@@ -70,6 +70,20 @@ OperandSign relation_sign(const ExprNode* n, TypeCode t) {
   return is_signed(t) ? OperandSign::kSigned : OperandSign::kUnsigned;
 }
 
+// A number argument (or a negated one) whose value the ordinal parameter
+// of type `e` holds.
+bool fits_parameter(TypeCode e, const ExprNode* arg) {
+  const bool negated = arg->op == OP_SUB && !arg->right;
+  const ExprNode* c = negated ? arg->left : arg;
+  if (c->op != OP_CONST_WORD) return false;
+  const int value = negated ? -c->value : c->value;
+  switch (size_class(e)) {
+    case CLASS_BYTE: return is_signed(e) ? value >= -128 && value <= 127 : value >= 0 && value <= 255;
+    case CLASS_WORD: return is_signed(e) ? value >= -32768 && value <= 32767 : value >= 0;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 // Widens the byte value at `n` in place with `conv` (a conversion from a
@@ -448,7 +462,8 @@ void ExprParser::parse_argument_tail(SymbolIndex routine, ExprNode* node) {
     *node = ExprNode{OP_ARG, tok_.token_value, placeholder(), placeholder()};
     tok_.expect_token(TOK_COMMA);
     TypeCode a = parse_expression(node->left);
-    if (params && index < params->size())
+    // A number that fits its parameter is passed as it is.
+    if (params && index < params->size() && !fits_parameter((*params)[index], node->left))
       check_argument((*params)[index], a, node->left);
     ++index;
     node = node->right;

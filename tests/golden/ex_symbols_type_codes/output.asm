@@ -73,6 +73,7 @@ _main:
 	push dx
 	lcall _f
 	add sp, #004h
+	ldbze ax, al
 	st ax, [bx]
 	ld bx, #w
 	ld ax, g[r0]
@@ -81,6 +82,7 @@ _main:
 	push dx
 	lcall _f
 	add sp, #004h
+	ldbze ax, al
 	st ax, [bx]
 	ld bx, #w
 	ld ax, k[r0]
@@ -89,6 +91,7 @@ _main:
 	push dx
 	lcall _f
 	add sp, #004h
+	ldbze ax, al
 	st ax, [bx]
 	ld bx, w[r0]
 	push bx
