@@ -156,8 +156,6 @@ class CodeGen {
   // Signedness of an operand as the four-byte forms see it.
   enum class Sign { kNeutral, kUnsigned, kSigned };
   Sign operand_sign(const ExprNode* n);
-  bool from_bytes(const ExprNode* n);
-  bool may_be_negative(const ExprNode* n);
   bool predicts_long(const ExprNode* n);
   int non_negative_bits(const ExprNode* n);
   bool widens_signed(const ExprNode* n);

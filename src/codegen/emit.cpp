@@ -142,29 +142,6 @@ CodeGen::Sign CodeGen::operand_sign(const ExprNode* n) {
   }
 }
 
-// A word computed from widened bytes and numbers alone.
-bool CodeGen::from_bytes(const ExprNode* n) {
-  switch (n->op) {
-    case OP_BYTE_TO_WORD: case OP_CONST_WORD: case OP_CONST_BYTE:
-      return true;
-    case OP_SUB:
-      if (!n->right) return from_bytes(n->left);
-      [[fallthrough]];
-    case OP_ADD: case OP_MUL: case OP_SHL: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
-      return from_bytes(n->left) && from_bytes(n->right);
-    default:
-      return false;
-  }
-}
-
-// A subtraction, a negation or a negative number in a word of bytes.
-bool CodeGen::may_be_negative(const ExprNode* n) {
-  if (is_constant(n)) return n->value < 0;
-  if (n->op == OP_SUB) return true;
-  if (n->op == OP_BYTE_TO_WORD) return false;
-  return may_be_negative(n->left) || (n->right && may_be_negative(n->right));
-}
-
 // How many bits a value needs when it is known to be non-negative once
 // widened to four bytes, else -1.
 int CodeGen::non_negative_bits(const ExprNode* n) {

@@ -104,6 +104,12 @@ class NodePool {
 void push_down(NodePool& pool, ExprNode* target);
 void pull_up(NodePool& pool, ExprNode* target);
 
+// A word computed from widened bytes and numbers alone (byte arithmetic
+// computed in the word), and whether a value holds a subtraction, a
+// negation or a negative number: such a word of bytes is signed.
+bool from_bytes(const ExprNode* n);
+bool may_be_negative(const ExprNode* n);
+
 // A node kind no rule covers: the "expected ID but found ..." pair naming the
 // node's token, then "syntax error".
 [[noreturn]] void no_rule(const SymbolTable& symbols, Diagnostics& diag, uint16_t op);

@@ -67,7 +67,18 @@ OperandSign relation_sign(const ExprNode* n, TypeCode t) {
   if (is_constant(n)) return OperandSign::kNeutral;
   if (n->op == OP_SUB && !n->right) return OperandSign::kSigned;
   if (size_class(t) == CLASS_BYTE && has_byte_difference(n)) return OperandSign::kSigned;
-  return is_signed(t) ? OperandSign::kSigned : OperandSign::kUnsigned;
+  if (is_signed(t)) return OperandSign::kSigned;
+  // An operator over a negation, and a widened difference of bytes, are
+  // signed, as the code generator sees them.
+  if (from_bytes(n) && may_be_negative(n)) return OperandSign::kSigned;
+  switch (n->op) {
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
+      return relation_sign(n->left, 0) == OperandSign::kSigned || relation_sign(n->right, 0) == OperandSign::kSigned
+                 ? OperandSign::kSigned
+                 : OperandSign::kUnsigned;
+    default:
+      return OperandSign::kUnsigned;
+  }
 }
 
 // A number argument (or a negated one) whose value the ordinal parameter

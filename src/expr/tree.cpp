@@ -61,6 +61,30 @@ void pull_up(NodePool& pool, ExprNode* target) {
   pool.free_node(child);
 }
 
+// A word computed from widened bytes and numbers alone, and whether it
+// holds a subtraction, a negation or a negative number (the code
+// generator's rule for the sign of such a word).
+bool from_bytes(const ExprNode* n) {
+  switch (n->op) {
+    case OP_BYTE_TO_WORD: case OP_CONST_WORD: case OP_CONST_BYTE:
+      return true;
+    case OP_SUB:
+      if (!n->right) return from_bytes(n->left);
+      [[fallthrough]];
+    case OP_ADD: case OP_MUL: case OP_SHL: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
+      return from_bytes(n->left) && from_bytes(n->right);
+    default:
+      return false;
+  }
+}
+
+bool may_be_negative(const ExprNode* n) {
+  if (is_constant(n)) return n->value < 0;
+  if (n->op == OP_SUB) return true;
+  if (n->op == OP_BYTE_TO_WORD) return false;
+  return may_be_negative(n->left) || (n->right && may_be_negative(n->right));
+}
+
 void no_rule(const SymbolTable& symbols, Diagnostics& diag, uint16_t op) {
   diag.syntax_error(msg::kWordIdentifier, symbols.token_spelling(op));
 }
