@@ -123,14 +123,14 @@ CodeGen::Sign CodeGen::operand_sign(const ExprNode* n) {
       return operand_sign(n->left) == Sign::kSigned ? Sign::kSigned : Sign::kUnsigned;
     case OP_SUB:
       // A negation is signed: -w of a word 5 is -5.
-      if (!n->right) return operand_sign(n->left) == Sign::kNeutral ? Sign::kNeutral : Sign::kSigned;
+      if (!n->right) return Sign::kSigned;
       [[fallthrough]];
     case OP_ADD: case OP_MUL: case OP_DIVIDE: case OP_DIV: case OP_MOD: case OP_SHL: case OP_SHR:
     case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR: {
       // Byte arithmetic computed in the word has Pascal's integer value: a
       // difference of widened bytes may be negative.
       // (Folding writes `x - 1` as `x + -1`.)
-      if (from_bytes(n) && may_be_negative(n)) return Sign::kSigned;
+      if (from_bytes(n) && may_be_negative(n, optimize_)) return Sign::kSigned;
       Sign a = operand_sign(n->left);
       Sign b = operand_sign(n->right);
       if (a == Sign::kSigned || b == Sign::kSigned) return Sign::kSigned;
@@ -320,7 +320,9 @@ TypeCode CodeGen::emit_conversion(ExprNode* n) {
       return kTypeReal;
     }
     default:
-      widen_to_long(CLASS_WORD, operand_sign(n->left) != Sign::kUnsigned);
+      // The parser may have decided the sign (a word compared in four bytes).
+      widen_to_long(CLASS_WORD, n->value == kWidenSigned ||
+                                    (n->value != kWidenUnsigned && operand_sign(n->left) != Sign::kUnsigned));
       return kTypeReal;
   }
 }
@@ -645,9 +647,10 @@ TypeCode CodeGen::emit_long_binary(uint16_t op, ExprNode* n, TypeCode lt, TypeCo
 }
 
 TypeCode CodeGen::emit_comparison(ExprNode* n, TypeCode lt, TypeCode rt, int k) {
-  // Signed when an operand is signed; the parser has widened mixed operands
-  // to a class that holds both values. Numbers alone compare unsigned.
-  const bool signed_compare = operand_sign(n->left) == Sign::kSigned || operand_sign(n->right) == Sign::kSigned;
+  // Signed when an operand is signed, as the parser decided from the
+  // operands as written (it has widened mixed operands to a class that holds
+  // both values). Numbers alone compare unsigned.
+  const bool signed_compare = n->value == kSignedRelation;
   (void)lt;
   (void)rt;
   const bool byte = k == CLASS_BOOLEAN || k == CLASS_BYTE;

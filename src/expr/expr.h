@@ -104,11 +104,20 @@ class NodePool {
 void push_down(NodePool& pool, ExprNode* target);
 void pull_up(NodePool& pool, ExprNode* target);
 
-// A word computed from widened bytes and numbers alone (byte arithmetic
-// computed in the word), and whether a value holds a subtraction, a
-// negation or a negative number: such a word of bytes is signed.
+// A word computed from widened bytes (and numbers) alone, byte arithmetic
+// computed in the word, and whether a value holds a subtraction, a
+// negation or (in a folded tree, where `x - 1` is `x + -1`) the addition
+// of a negative number: such a word of bytes is signed.
 bool from_bytes(const ExprNode* n);
-bool may_be_negative(const ExprNode* n);
+bool may_be_negative(const ExprNode* n, bool folded);
+
+// The value of a relation node whose comparison is signed (the parser
+// decides, from the operands as written; 0 otherwise).
+constexpr int16_t kSignedRelation = 1;
+// The value of a conversion to four bytes whose sign the parser decided:
+// sign-extend or zero-extend (0: by the operand's sign, as the code sees it).
+constexpr int16_t kWidenSigned = 1;
+constexpr int16_t kWidenUnsigned = 2;
 
 // A node kind no rule covers: the "expected ID but found ..." pair naming the
 // node's token, then "syntax error".

@@ -39,10 +39,21 @@ bool fits_byte(int16_t value, bool is_signed) {
 // Byte arithmetic: a byte-wide `+`, `-`, `*` or `shl` (and the bitwise
 // operators over one), whose mathematical value can leave the byte. Where
 // such a value is used as a word it is computed in the word.
+// A `/` quotient below: computed in four bytes whatever the parser's type.
+bool holds_quotient(const ExprNode* n) {
+  if (!n) return false;
+  switch (n->op) {
+    case OP_DIVIDE: return true;
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_SHL: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
+      return holds_quotient(n->left) || holds_quotient(n->right);
+    default: return false;
+  }
+}
+
 bool is_byte_arithmetic(const ExprNode* n) {
   switch (n->op) {
     case OP_ADD: case OP_SUB: case OP_MUL: case OP_SHL:
-      return true;
+      return !holds_quotient(n);
     case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
       return is_byte_arithmetic(n->left) || is_byte_arithmetic(n->right);
     default:
@@ -63,19 +74,33 @@ bool has_byte_difference(const ExprNode* n) {
   return has_byte_difference(n->left) || (n->right && has_byte_difference(n->right));
 }
 
+// An expression of numbers alone.
+bool numbers_only(const ExprNode* n) {
+  if (is_constant(n)) return true;
+  switch (n->op) {
+    case OP_NOT: return numbers_only(n->left);
+    case OP_SUB: if (!n->right) return numbers_only(n->left); [[fallthrough]];
+    case OP_ADD: case OP_MUL: case OP_SHL: case OP_SHR: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
+      return numbers_only(n->left) && numbers_only(n->right);
+    default: return false;
+  }
+}
+
 OperandSign relation_sign(const ExprNode* n, TypeCode t) {
-  if (is_constant(n)) return OperandSign::kNeutral;
   if (n->op == OP_SUB && !n->right) return OperandSign::kSigned;
+  if (numbers_only(n)) return OperandSign::kNeutral;
   if (size_class(t) == CLASS_BYTE && has_byte_difference(n)) return OperandSign::kSigned;
   if (is_signed(t)) return OperandSign::kSigned;
   // An operator over a negation, and a widened difference of bytes, are
   // signed, as the code generator sees them.
-  if (from_bytes(n) && may_be_negative(n)) return OperandSign::kSigned;
+  if (from_bytes(n) && may_be_negative(n, false)) return OperandSign::kSigned;
   switch (n->op) {
     case OP_ADD: case OP_SUB: case OP_MUL: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
       return relation_sign(n->left, 0) == OperandSign::kSigned || relation_sign(n->right, 0) == OperandSign::kSigned
                  ? OperandSign::kSigned
                  : OperandSign::kUnsigned;
+    case OP_ORD: case OP_WRD:
+      return relation_sign(n->left, 0);
     default:
       return OperandSign::kUnsigned;
   }
@@ -99,13 +124,20 @@ bool fits_parameter(TypeCode e, const ExprNode* arg) {
 
 // Widens the byte value at `n` in place with `conv` (a conversion from a
 // byte): byte arithmetic is widened operand by operand, so that it is
-// computed in the wider class; a number narrowed to a byte becomes a word
+// computed in the word (and then widened to four bytes); a number narrowed to a byte becomes a word
 // number again; anything else moves below the conversion.
 void ExprParser::widen_node(ExprNode* n, uint16_t conv) {
   if (conv == OP_BYTE_TO_WORD || conv == OP_BYTE_TO_LONG) {
     if (is_byte_arithmetic(n)) {
-      widen_node(n->left, conv);
-      if (n->right) widen_node(n->right, conv);
+      widen_node(n->left, OP_BYTE_TO_WORD);
+      if (n->right) widen_node(n->right, OP_BYTE_TO_WORD);
+      // To four bytes from the word, by its sign (a difference is signed).
+      if (conv == OP_BYTE_TO_LONG) {
+        const bool negative = may_be_negative(n, false);
+        push_down(pool_, n);
+        n->op = OP_WORD_TO_LONG;
+        n->value = negative ? kWidenSigned : kWidenUnsigned;
+      }
       return;
     }
     if (n->op == OP_CONST_BYTE && conv == OP_BYTE_TO_WORD) {
@@ -187,6 +219,9 @@ TypeCode ExprParser::unify_operand_types(TypeCode l, TypeCode r, ExprNode* node)
     if (is_relation(node->op)) {
       const OperandSign a = relation_sign(node->left, l);
       const OperandSign b = relation_sign(node->right, r);
+      // Signed when an operand is: mixed operands are widened below to a
+      // class that holds both values.
+      node->value = a == OperandSign::kSigned || b == OperandSign::kSigned ? kSignedRelation : 0;
       const bool mixed = (a == OperandSign::kSigned && b == OperandSign::kUnsigned) ||
                          (a == OperandSign::kUnsigned && b == OperandSign::kSigned);
       if (mixed) {
@@ -210,10 +245,15 @@ TypeCode ExprParser::unify_operand_types(TypeCode l, TypeCode r, ExprNode* node)
       continue;
     }
     if (slot->op == conv) continue;
-    if (conv == OP_BYTE_TO_WORD || conv == OP_BYTE_TO_LONG)
+    if (conv == OP_BYTE_TO_WORD || conv == OP_BYTE_TO_LONG) {
       widen_node(slot, conv);
-    else
+    } else {
+      // A word compared in four bytes is widened by its sign as written.
+      const OperandSign sign = relation_sign(slot, side == 0 ? l : r);
       wrap(pool_, slot, conv);
+      if (conv == OP_WORD_TO_LONG && is_relation(node->op) && sign != OperandSign::kNeutral)
+        slot->value = sign == OperandSign::kSigned ? kWidenSigned : kWidenUnsigned;
+    }
   }
   return s | m;
 }
@@ -329,6 +369,7 @@ TypeCode ExprParser::parse_relational_tail(TypeCode t, ExprNode* target) {
   if (ta != 0) tr = ta;
   if (right->op == OP_NONE) pull_up(pool_, right);
 
+  target->value = 0;  // unify_operand_types marks a signed comparison
   unify_operand_types(t, tr, target);
   return CLASS_BOOLEAN;
 }
