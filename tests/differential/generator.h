@@ -14,9 +14,7 @@
 //  3. A signed `div`/`mod` with a negative dividend is refused by the
 //     reference at run time: the word divide forms its 32-bit dividend with
 //     a zero high word. Division by zero is refused the same way.
-//  4. `<`, `<=`, `>`, `>=` on signed operands are refused at run time when
-//     the difference of the two values does not fit in 16 bits: the code
-//     takes the sign of the difference.
+//  4. (Signed orderings are right across overflow; no rule.)
 //  5. Shifts only by numbers 0..15 (under -O a count from memory is not a
 //     valid instruction), and the shifted operand is a variable (folding
 //     shifts `shr` arithmetically, the code logically).
@@ -54,10 +52,9 @@
 // 17. Byte `div` operands above 127, and word `div`/`mod` by a divisor above
 //     32767 or with a quotient above 32767, are refused at run time: both
 //     are done with the signed divide instructions.
-// 18. An ordering relation whose result depends on signedness is refused at
-//     run time when the operand types and the direct operands disagree: the
-//     code is signed when a direct operand is a signed variable or call, or
-//     a byte widened to a word, and unsigned for any other operator result.
+// 18. (Relations compare their operands' values; no rule. A relation
+//     with a negated number in a bitwise operator next to an operand of the
+//     other sign is refused: -O folds the negation to a plain number.)
 // 19. Four-byte (`real`) operands take only `+`, `-`, `*`, `/`, negation and
 //     the relations: `div`, `mod`, `and`, `shl` and `shr` on a four-byte
 //     operand stop the compilation, and `not`, or `or`/`xor` with a
