@@ -122,11 +122,15 @@ CodeGen::Sign CodeGen::operand_sign(const ExprNode* n) {
     case OP_ORD: case OP_WRD:
       return operand_sign(n->left) == Sign::kSigned ? Sign::kSigned : Sign::kUnsigned;
     case OP_SUB:
-      // A negation has its operand's type: the negated word stays unsigned.
-      if (!n->right) return operand_sign(n->left);
+      // A negation is signed: -w of a word 5 is -5.
+      if (!n->right) return Sign::kSigned;
       [[fallthrough]];
     case OP_ADD: case OP_MUL: case OP_DIVIDE: case OP_DIV: case OP_MOD: case OP_SHL: case OP_SHR:
     case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR: {
+      // Byte arithmetic computed in the word has Pascal's integer value: a
+      // difference of widened bytes may be negative.
+      // (Folding writes `x - 1` as `x + -1`.)
+      if (from_bytes(n) && may_be_negative(n, optimize_)) return Sign::kSigned;
       Sign a = operand_sign(n->left);
       Sign b = operand_sign(n->right);
       if (a == Sign::kSigned || b == Sign::kSigned) return Sign::kSigned;
@@ -301,7 +305,9 @@ TypeCode CodeGen::emit_conversion(ExprNode* n) {
       emit("\tand %s, #1\n", {word_temp_name(x)});
       return kTypeInteger;
     case OP_BYTE_TO_WORD:
-      emit("\tldbze %s, %s\n", {word_temp_name(x), byte_temp_name(x)});
+      // A signed byte fills the high byte with its sign.
+      emit(operand_sign(n->left) == Sign::kSigned ? "\tldbse %s, %s\n" : "\tldbze %s, %s\n",
+           {word_temp_name(x), byte_temp_name(x)});
       return kTypeInteger;
     case OP_BOOL_TO_LONG:
       emit("\tand %s, #1\n", {word_temp_name(x)});
@@ -314,7 +320,9 @@ TypeCode CodeGen::emit_conversion(ExprNode* n) {
       return kTypeReal;
     }
     default:
-      widen_to_long(CLASS_WORD, operand_sign(n->left) != Sign::kUnsigned);
+      // The parser may have decided the sign (a word compared in four bytes).
+      widen_to_long(CLASS_WORD, n->value == kWidenSigned ||
+                                    (n->value != kWidenUnsigned && operand_sign(n->left) != Sign::kUnsigned));
       return kTypeReal;
   }
 }
@@ -440,6 +448,9 @@ bool CodeGen::emit_memory_shape(uint16_t op, ExprNode* var, TypeCode lt, bool le
   // A shift count must be an immediate or a byte register: the register
   // shape loads the count first.
   if (is_shift(op)) return false;
+  // A byte variable is never named as a word operand: it goes through a
+  // register (widened where the parser asked for it).
+  if (k == CLASS_WORD && vr != CLASS_WORD) return false;
   const ShapeTemplates& st = shape_templates(op);
   uint16_t x = temps_.below(1);
   std::string_view v = sym_.symbol_name(s);
@@ -485,6 +496,9 @@ bool CodeGen::emit_immediate_shape(uint16_t op, ExprNode* c, TypeCode lt, TypeCo
   const uint16_t x = temps_.below(1);
   const uint16_t pair = product_pair(op, x);
   const char* xw = word_temp_name(pair);
+  // A byte keeps its class: the word instruction leaves its low byte right,
+  // except a right shift, which takes the byte's own bits.
+  const bool byte = size_class(lt) == CLASS_BYTE || size_class(lt) == CLASS_BOOLEAN;
   if (is_shift(op)) {
     // The count is taken as a register count would be, by its low five
     // bits; the chip's immediate counts end at 15, and a count of 16 to 31
@@ -492,17 +506,19 @@ bool CodeGen::emit_immediate_shape(uint16_t op, ExprNode* c, TypeCode lt, TypeCo
     value &= 31;
     if (value > 15) {
       emit("\tld %s, #0\n", {xw});
-      *result = CLASS_WORD;
+      *result = byte ? static_cast<TypeCode>(size_class(lt)) : static_cast<TypeCode>(CLASS_WORD);
       return true;
     }
   }
-  if (op == OP_ADD)
+  if (byte && op == OP_SHR)
+    emit("\tshrb %s, #%d\n", {byte_temp_name(x), value});
+  else if (op == OP_ADD)
     emit(required(st.immediate, op), {xw, value & 0xFFFF});
   else
     emit(required(st.immediate, op), {xw, value});
   product_back(pair, x);
   label_counter += st.labels_other;
-  *result = CLASS_WORD;
+  *result = byte ? static_cast<TypeCode>(size_class(lt)) : static_cast<TypeCode>(CLASS_WORD);
   return true;
 }
 
@@ -751,8 +767,12 @@ TypeCode CodeGen::emit_long_binary(uint16_t op, ExprNode* n, TypeCode lt, TypeCo
 }
 
 TypeCode CodeGen::emit_comparison(ExprNode* n, TypeCode lt, TypeCode rt, int k) {
-  const bool signed_compare = (is_signed(lt) && n->left->op != OP_CONST_WORD) ||
-                              (is_signed(rt) && n->right->op != OP_CONST_WORD);
+  // Signed when an operand is signed, as the parser decided from the
+  // operands as written (it has widened mixed operands to a class that holds
+  // both values). Numbers alone compare unsigned.
+  const bool signed_compare = n->value == kSignedRelation;
+  (void)lt;
+  (void)rt;
   const bool byte = k == CLASS_BOOLEAN || k == CLASS_BYTE;
   if (!byte && k != CLASS_WORD) undefined_type();
   const uint16_t l = temps_.below(2);
@@ -763,16 +783,17 @@ TypeCode CodeGen::emit_comparison(ExprNode* n, TypeCode lt, TypeCode rt, int k) 
   long m = label_counter;
   switch (n->op) {
     case OP_LT:
-      if (signed_compare)
-        emit(byte ? "\tsubb %s, %s\n\tshrab %s, #7\n" : "\tsub %s, %s\n\tshra %s, #15\n", {lx, rx, lx});
-      else
-        emit(byte ? "\tsubb %s, %s\n\tsubcb %s, %s\n" : "\tsub %s, %s\n\tsubcb %s, %s\n", {lx, rx, lb, lb});
-      break;
     case OP_GE:
-      if (signed_compare)
-        emit(byte ? "\tsubb %s, %s\n\tshrab %s, #7\n\tnotb %s\n" : "\tsub %s, %s\n\tshra %s, #15\n\tnotb %s\n",
-             {lx, rx, lx, lb});
-      else
+      if (signed_compare) {
+        // N is the true sign of the difference, also when it overflows.
+        const char* jump = n->op == OP_LT ? "jlt" : "jge";
+        emit(byte ? "\tcmpb %s, %s\n\t%s ll%d\n\tldb %s, #0\n\tsjmp ll%d\nll%d:\n\tldb %s, #0FFh\nll%d:\n"
+                  : "\tcmp %s, %s\n\t%s ll%d\n\tldb %s, #0\n\tsjmp ll%d\nll%d:\n\tldb %s, #0FFh\nll%d:\n",
+             {lx, rx, jump, m, lb, m + 1, m, lb, m + 1});
+        label_counter += 2;
+      } else if (n->op == OP_LT) {
+        emit(byte ? "\tsubb %s, %s\n\tsubcb %s, %s\n" : "\tsub %s, %s\n\tsubcb %s, %s\n", {lx, rx, lb, lb});
+      } else
         emit(byte ? "\tsubb %s, %s\n\tsubcb %s, %s\n\tnotb %s\n" : "\tsub %s, %s\n\tsubcb %s, %s\n\tnotb %s\n",
              {lx, rx, lb, lb, lb});
       break;

@@ -104,6 +104,21 @@ class NodePool {
 void push_down(NodePool& pool, ExprNode* target);
 void pull_up(NodePool& pool, ExprNode* target);
 
+// A word computed from widened bytes (and numbers) alone, byte arithmetic
+// computed in the word, and whether a value holds a subtraction, a
+// negation or (in a folded tree, where `x - 1` is `x + -1`) the addition
+// of a negative number: such a word of bytes is signed.
+bool from_bytes(const ExprNode* n);
+bool may_be_negative(const ExprNode* n, bool folded);
+
+// The value of a relation node whose comparison is signed (the parser
+// decides, from the operands as written; 0 otherwise).
+constexpr int16_t kSignedRelation = 1;
+// The value of a conversion to four bytes whose sign the parser decided:
+// sign-extend or zero-extend (0: by the operand's sign, as the code sees it).
+constexpr int16_t kWidenSigned = 1;
+constexpr int16_t kWidenUnsigned = 2;
+
 // A node kind no rule covers: the "expected ID but found ..." pair naming the
 // node's token, then "syntax error".
 [[noreturn]] void no_rule(const SymbolTable& symbols, Diagnostics& diag, uint16_t op);
@@ -120,6 +135,10 @@ class ExprParser {
   // The argument list after `(`, up to and including `)`.
   TypeCode parse_call_arguments(SymbolIndex routine, ExprNode* head);
   TypeCode unify_operand_types(TypeCode left, TypeCode right, ExprNode* node);
+  // A value of `type` at `root` that goes into a place of class `want`: a
+  // byte value is widened to a word, byte arithmetic computed in the word
+  // (or in four bytes).
+  void widen_value(ExprNode* root, TypeCode type, TypeCode want);
 
   // The routine whose body is being compiled (0 in the main program).
   SymbolIndex current_routine = 0;
@@ -128,14 +147,16 @@ class ExprParser {
   void check_frame_access(SymbolIndex s);
 
  private:
-  TypeCode parse_multiplying_tail(TypeCode t, ExprNode* target);
+  TypeCode parse_multiplying_tail(TypeCode t, TypeCode left, ExprNode* target);
+  void widen_node(ExprNode* n, uint16_t conv);
+  void check_argument(TypeCode expected, TypeCode found, ExprNode* arg);
   void check_operand(const OperatorInfo& op, TypeCode cls);
   void check_multiplying_operand(const OperatorInfo& op, TypeCode cls, ExprNode* target);
   TypeCode parse_adding_tail(TypeCode t, ExprNode* target);
   TypeCode parse_relational_tail(TypeCode t, ExprNode* target);
   TypeCode parse_factor(ExprNode* target);
   TypeCode parse_variable_access(SymbolIndex s, ExprNode* access);
-  void parse_argument_tail(ExprNode* node);
+  void parse_argument_tail(SymbolIndex routine, ExprNode* node);
   ExprNode* placeholder() { return pool_.allocate(); }
 
   Tokenizer& tok_;

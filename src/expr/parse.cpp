@@ -36,7 +36,129 @@ bool fits_byte(int16_t value, bool is_signed) {
   return is_signed ? (value >= -128 && value <= 127) : (value >= 0 && value <= 255);
 }
 
+// Byte arithmetic: a byte-wide `+`, `-`, `*` or `shl` (and the bitwise
+// operators over one), whose mathematical value can leave the byte. Where
+// such a value is used as a word it is computed in the word.
+// A `/` quotient below: computed in four bytes whatever the parser's type.
+bool holds_quotient(const ExprNode* n) {
+  if (!n) return false;
+  switch (n->op) {
+    case OP_DIVIDE: return true;
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_SHL: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
+      return holds_quotient(n->left) || holds_quotient(n->right);
+    default: return false;
+  }
+}
+
+bool is_byte_arithmetic(const ExprNode* n) {
+  switch (n->op) {
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_SHL:
+      return !holds_quotient(n);
+    case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
+      return is_byte_arithmetic(n->left) || is_byte_arithmetic(n->right);
+    default:
+      return false;
+  }
+}
+
+bool is_relation(uint16_t op) { return op >= OP_LT && op <= OP_GE; }
+
+// Whether an operand counts as signed in a comparison: a number is neither
+// (its value is compared as it is written), a negation is signed, anything
+// else by its type.
+enum class OperandSign { kNeutral, kUnsigned, kSigned };
+// A difference or negation inside byte arithmetic: its value may be negative.
+bool has_byte_difference(const ExprNode* n) {
+  if (!is_byte_arithmetic(n) && !(n->op == OP_SUB && !n->right)) return false;
+  if (n->op == OP_SUB) return true;
+  return has_byte_difference(n->left) || (n->right && has_byte_difference(n->right));
+}
+
+// An expression of numbers alone.
+bool numbers_only(const ExprNode* n) {
+  if (is_constant(n)) return true;
+  switch (n->op) {
+    case OP_NOT: return numbers_only(n->left);
+    case OP_SUB: if (!n->right) return numbers_only(n->left); [[fallthrough]];
+    case OP_ADD: case OP_MUL: case OP_SHL: case OP_SHR: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
+      return numbers_only(n->left) && numbers_only(n->right);
+    default: return false;
+  }
+}
+
+OperandSign relation_sign(const ExprNode* n, TypeCode t) {
+  if (n->op == OP_SUB && !n->right) return OperandSign::kSigned;
+  if (numbers_only(n)) return OperandSign::kNeutral;
+  if (size_class(t) == CLASS_BYTE && has_byte_difference(n)) return OperandSign::kSigned;
+  if (is_signed(t)) return OperandSign::kSigned;
+  // An operator over a negation, and a widened difference of bytes, are
+  // signed, as the code generator sees them.
+  if (from_bytes(n) && may_be_negative(n, false)) return OperandSign::kSigned;
+  switch (n->op) {
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
+      return relation_sign(n->left, 0) == OperandSign::kSigned || relation_sign(n->right, 0) == OperandSign::kSigned
+                 ? OperandSign::kSigned
+                 : OperandSign::kUnsigned;
+    case OP_ORD: case OP_WRD:
+      return relation_sign(n->left, 0);
+    default:
+      return OperandSign::kUnsigned;
+  }
+}
+
+// A number argument (or a negated one) whose value the ordinal parameter
+// of type `e` holds.
+bool fits_parameter(TypeCode e, const ExprNode* arg) {
+  const bool negated = arg->op == OP_SUB && !arg->right;
+  const ExprNode* c = negated ? arg->left : arg;
+  if (c->op != OP_CONST_WORD) return false;
+  const int value = negated ? -c->value : c->value;
+  switch (size_class(e)) {
+    case CLASS_BYTE: return is_signed(e) ? value >= -128 && value <= 127 : value >= 0 && value <= 255;
+    case CLASS_WORD: return is_signed(e) ? value >= -32768 && value <= 32767 : value >= 0;
+    default: return false;
+  }
+}
+
 }  // namespace
+
+// Widens the byte value at `n` in place with `conv` (a conversion from a
+// byte): byte arithmetic is widened operand by operand, so that it is
+// computed in the word (and then widened to four bytes); a number narrowed to a byte becomes a word
+// number again; anything else moves below the conversion.
+void ExprParser::widen_node(ExprNode* n, uint16_t conv) {
+  if (conv == OP_BYTE_TO_WORD || conv == OP_BYTE_TO_LONG) {
+    if (is_byte_arithmetic(n)) {
+      widen_node(n->left, OP_BYTE_TO_WORD);
+      if (n->right) widen_node(n->right, OP_BYTE_TO_WORD);
+      // To four bytes from the word, by its sign (a difference is signed).
+      if (conv == OP_BYTE_TO_LONG) {
+        const bool negative = may_be_negative(n, false);
+        push_down(pool_, n);
+        n->op = OP_WORD_TO_LONG;
+        n->value = negative ? kWidenSigned : kWidenUnsigned;
+      }
+      return;
+    }
+    if (n->op == OP_CONST_BYTE && conv == OP_BYTE_TO_WORD) {
+      n->op = OP_CONST_WORD;
+      return;
+    }
+  }
+  if (n->op == conv) return;
+  push_down(pool_, n);
+  n->op = conv;
+}
+
+// A value that goes into a word (or, with `want` four bytes, into a
+// four-byte place): a byte value is widened, by its own sign. A four-byte
+// place widens other byte values itself; only byte arithmetic is widened
+// here, so that it is computed wide.
+void ExprParser::widen_value(ExprNode* root, TypeCode type, TypeCode want) {
+  if (size_class(type) != CLASS_BYTE) return;
+  if (size_class(want) == CLASS_WORD) widen_node(root, OP_BYTE_TO_WORD);
+  if (size_class(want) == CLASS_LONG && is_byte_arithmetic(root)) widen_node(root, OP_BYTE_TO_LONG);
+}
 
 void ExprParser::check_frame_access(SymbolIndex s) {
   if (is_frame(sym_.symbol_type(s)) && !sym_.encloses(sym_.symbol_owner(s), current_routine))
@@ -83,7 +205,35 @@ TypeCode ExprParser::unify_operand_types(TypeCode l, TypeCode r, ExprNode* node)
       rr = CLASS_BYTE;
     }
   }
+  // The common class at least: a comparison, a division or a right shift of
+  // byte arithmetic works on the word, and a comparison of a signed with an
+  // unsigned operand on a class that holds both values.
+  TypeCode wide = 0;
+  if (node->left && node->right && !is_array_like(lr | rr)) {
+    if ((lr | rr) <= CLASS_BYTE) {
+      const bool exact_left = node->op == OP_SHR || node->op == OP_DIV || node->op == OP_MOD || is_relation(node->op);
+      const bool exact_right = node->op == OP_DIV || node->op == OP_MOD || is_relation(node->op);
+      if ((exact_left && is_byte_arithmetic(node->left)) || (exact_right && is_byte_arithmetic(node->right)))
+        wide = CLASS_WORD;
+    }
+    if (is_relation(node->op)) {
+      const OperandSign a = relation_sign(node->left, l);
+      const OperandSign b = relation_sign(node->right, r);
+      // Signed when an operand is: mixed operands are widened below to a
+      // class that holds both values.
+      node->value = a == OperandSign::kSigned || b == OperandSign::kSigned ? kSignedRelation : 0;
+      const bool mixed = (a == OperandSign::kSigned && b == OperandSign::kUnsigned) ||
+                         (a == OperandSign::kUnsigned && b == OperandSign::kSigned);
+      if (mixed) {
+        // The unsigned operand's values fit a signed word only when it is a byte.
+        const TypeCode unsigned_class = a == OperandSign::kUnsigned ? lr : rr;
+        if (unsigned_class == CLASS_WORD) wide = CLASS_LONG;
+        else if (unsigned_class == CLASS_BYTE && wide == 0 && (lr | rr) <= CLASS_BYTE) wide = CLASS_WORD;
+      }
+    }
+  }
   TypeCode m = lr > rr ? lr : rr;
+  if (wide > m) m = wide;
   // An operand already converted to the common class is not converted again.
   for (int side = 0; side < 2; ++side) {
     TypeCode have = side == 0 ? lr : rr;
@@ -94,7 +244,16 @@ TypeCode ExprParser::unify_operand_types(TypeCode l, TypeCode r, ExprNode* node)
       if (is_array_like(m)) return s | m;
       continue;
     }
-    if (slot->op != conv) wrap(pool_, slot, conv);
+    if (slot->op == conv) continue;
+    if (conv == OP_BYTE_TO_WORD || conv == OP_BYTE_TO_LONG) {
+      widen_node(slot, conv);
+    } else {
+      // A word compared in four bytes is widened by its sign as written.
+      const OperandSign sign = relation_sign(slot, side == 0 ? l : r);
+      wrap(pool_, slot, conv);
+      if (conv == OP_WORD_TO_LONG && is_relation(node->op) && sign != OperandSign::kNeutral)
+        slot->value = sign == OperandSign::kSigned ? kWidenSigned : kWidenUnsigned;
+    }
   }
   return s | m;
 }
@@ -107,8 +266,8 @@ TypeCode ExprParser::parse_expression(ExprNode* root) {
   TypeCode t = parse_factor(root);
 
   push_down(pool_, root);
-  TypeCode r = parse_multiplying_tail(t, root);
-  t = unify_operand_types(t, r, root);
+  TypeCode r = parse_multiplying_tail(t, t, root);
+  if (r != 0) t = r;
   if (root->op == OP_NONE) pull_up(pool_, root);
 
   // The adding tail has unified its operands already; its type stands.
@@ -133,7 +292,10 @@ void ExprParser::check_multiplying_operand(const OperatorInfo& op, TypeCode cls,
 }
 
 // multiplying-tail = { ( "*" | "/" | "div" | "mod" | "and" | "shl" | "shr" ) factor }
-TypeCode ExprParser::parse_multiplying_tail(TypeCode t, ExprNode* target) {
+// `t` is the left type the operand rules see (0 in a right operand), `left`
+// the type of the operand on the left; each operator of the chain unifies
+// its own two operands. Returns the chain's type, 0 when there is none.
+TypeCode ExprParser::parse_multiplying_tail(TypeCode t, TypeCode left, ExprNode* target) {
   TokenCode op = tok_.current_token;
   const OperatorInfo* info = find_binary_operator(op, Precedence::kMultiplying);
   if (!info) return 0;
@@ -147,10 +309,11 @@ TypeCode ExprParser::parse_multiplying_tail(TypeCode t, ExprNode* target) {
 
   TypeCode tr = parse_factor(target->right);
   check_multiplying_operand(*info, size_class(tr), target);
+  TypeCode result = unify_operand_types(left, tr, target);
 
   push_down(pool_, target);
-  TypeCode r = parse_multiplying_tail(t, target);
-  TypeCode result = unify_operand_types(tr, r, target);
+  TypeCode r = parse_multiplying_tail(t, result, target);
+  if (r != 0) result = r;
   if (target->op == OP_NONE) pull_up(pool_, target);
   return result;
 }
@@ -172,8 +335,8 @@ TypeCode ExprParser::parse_adding_tail(TypeCode t, ExprNode* target) {
   ExprNode* right = target->right;
   TypeCode tf = parse_factor(right);
   push_down(pool_, right);
-  TypeCode tm = parse_multiplying_tail(0, right);
-  TypeCode tr = unify_operand_types(tf, tm, right);
+  TypeCode tm = parse_multiplying_tail(0, tf, right);
+  TypeCode tr = tm != 0 ? tm : tf;
   if (right->op == OP_NONE) pull_up(pool_, right);
 
   t = unify_operand_types(t, tr, target);
@@ -198,14 +361,15 @@ TypeCode ExprParser::parse_relational_tail(TypeCode t, ExprNode* target) {
   ExprNode* right = target->right;
   TypeCode tf = parse_factor(right);
   push_down(pool_, right);
-  TypeCode tm = parse_multiplying_tail(0, right);
-  TypeCode tr = unify_operand_types(tf, tm, right);
+  TypeCode tm = parse_multiplying_tail(0, tf, right);
+  TypeCode tr = tm != 0 ? tm : tf;
   if (right->op == OP_NONE) pull_up(pool_, right);
   push_down(pool_, right);
   TypeCode ta = parse_adding_tail(tr, right);
   if (ta != 0) tr = ta;
   if (right->op == OP_NONE) pull_up(pool_, right);
 
+  target->value = 0;  // unify_operand_types marks a signed comparison
   unify_operand_types(t, tr, target);
   return CLASS_BOOLEAN;
 }
@@ -272,6 +436,8 @@ TypeCode ExprParser::parse_factor(ExprNode* target) {
       sym_.check_value(arg);
       tok_.expect_token(TOK_RPAREN);
       if (t == TOK_CHR) return CLASS_BYTE;
+      // ord and wrd of byte arithmetic give its value as a word.
+      if (size_class(arg) == CLASS_BYTE && is_byte_arithmetic(target->left)) widen_node(target->left, OP_BYTE_TO_WORD);
       return size_class(arg) == CLASS_WORD ? static_cast<TypeCode>(CLASS_WORD | (arg & TYPE_SIGNED))
                                            : static_cast<TypeCode>(CLASS_WORD);
     }
@@ -286,7 +452,7 @@ TypeCode ExprParser::parse_variable_access(SymbolIndex s, ExprNode* access) {
     sym_.check_element_access(s);
     *access = ExprNode{OP_INDEX, tok_.token_value, placeholder(), nullptr};
     tok_.expect_token(TOK_LBRACKET);
-    parse_expression(access->left);
+    widen_value(access->left, parse_expression(access->left), CLASS_WORD);
     tok_.expect_token(TOK_RBRACKET);
     return ty & ~TYPE_ARRAY;
   }
@@ -310,23 +476,8 @@ TypeCode ExprParser::parse_call_arguments(SymbolIndex s, ExprNode* head) {
   sym_.check_routine(s);
   *head = ExprNode{OP_ARG, tok_.token_value, placeholder(), placeholder()};
   TypeCode a = parse_expression(head->left);
-  TypeCode e = sym_.first_parameter_type(s);
-  TypeCode diff = e ^ a;
-  if (diff & ~TYPE_FRAME) {
-    if (size_class(e) < size_class(a) || (diff & ~(TYPE_FRAME | 7))) {
-      diag_.to_stdout(msg::kArgumentTypes,
-                      {e & ~TYPE_FRAME, a & ~TYPE_FRAME});
-      diag_.report_error(msg::kWrongArgument);
-    } else {
-      diag_.to_stdout(msg::kTypePromotion, {});
-      // The argument as a whole is widened to the parameter's word (every
-      // parameter is one word, so a four-byte parameter takes a word).
-      TypeCode want = size_class(e) > CLASS_WORD ? static_cast<TypeCode>(CLASS_WORD) : size_class(e);
-      uint16_t conv = conversion_for(want, size_class(a));
-      if (conv != 0) wrap(pool_, head->left, conv);
-    }
-  }
-  parse_argument_tail(head->right);
+  check_argument(sym_.first_parameter_type(s), a, head->left);
+  parse_argument_tail(s, head->right);
   if (head->right->op == OP_NONE) {
     pool_.free_node(head->right);
     head->right = nullptr;
@@ -335,12 +486,38 @@ TypeCode ExprParser::parse_call_arguments(SymbolIndex s, ExprNode* head) {
   return ty & ~TYPE_ROUTINE;
 }
 
-// argument-tail = { "," expression }
-void ExprParser::parse_argument_tail(ExprNode* node) {
+// An argument against its parameter's type: a narrower one is widened to
+// the parameter's word (every parameter is one word, so a four-byte
+// parameter takes a word), a wider one or one of another sign is reported.
+void ExprParser::check_argument(TypeCode e, TypeCode a, ExprNode* arg) {
+  TypeCode diff = e ^ a;
+  if (diff & ~TYPE_FRAME) {
+    if (size_class(e) < size_class(a) || (diff & ~(TYPE_FRAME | 7))) {
+      diag_.to_stdout(msg::kArgumentTypes,
+                      {e & ~TYPE_FRAME, a & ~TYPE_FRAME});
+      diag_.report_error(msg::kWrongArgument);
+    } else {
+      diag_.to_stdout(msg::kTypePromotion, {});
+      TypeCode want = size_class(e) > CLASS_WORD ? static_cast<TypeCode>(CLASS_WORD) : size_class(e);
+      uint16_t conv = conversion_for(want, size_class(a));
+      if (conv != 0) widen_node(arg, conv);
+    }
+  }
+}
+
+// argument-tail = { "," expression }: each argument that has a parameter is
+// checked against it like the first.
+void ExprParser::parse_argument_tail(SymbolIndex routine, ExprNode* node) {
+  const std::vector<TypeCode>* params = sym_.parameter_types(routine);
+  size_t index = 1;
   while (tok_.current_token == TOK_COMMA) {
     *node = ExprNode{OP_ARG, tok_.token_value, placeholder(), placeholder()};
     tok_.expect_token(TOK_COMMA);
-    parse_expression(node->left);
+    TypeCode a = parse_expression(node->left);
+    // A number that fits its parameter is passed as it is.
+    if (params && index < params->size() && !fits_parameter((*params)[index], node->left))
+      check_argument((*params)[index], a, node->left);
+    ++index;
     node = node->right;
   }
 }

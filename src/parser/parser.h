@@ -57,7 +57,7 @@ class Parser {
   void parse_statement();
   void parse_statement_tail();
   void parse_statement_sequence();
-  TypeCode compile_expression(ExprNode* root, bool want_long = false);
+  TypeCode compile_expression(ExprNode* root, TypeCode want = 0);
   void parse_if();
   void parse_while();
   void parse_repeat();

@@ -16,13 +16,14 @@ struct RootNode {
 
 }  // namespace
 
-// Parse, fold under -O, emit; the tree is released at once. With want_long
-// a narrower value is widened to four bytes in its slot.
-TypeCode Parser::compile_expression(ExprNode* root, bool want_long) {
-  exprs_.parse_expression(root);
+// Parse, fold under -O, emit; the tree is released at once. `want` is the
+// class of the place the value goes to (0: as it is): a byte value is
+// widened to a word there, and a narrower value to four bytes in its slot.
+TypeCode Parser::compile_expression(ExprNode* root, TypeCode want) {
+  exprs_.widen_value(root, exprs_.parse_expression(root), want);
   if (options_.optimize) folder_.fold_expression(root);
   TypeCode t = gen_.emit_expression(root);
-  if (want_long && size_class(t) != CLASS_LONG) {
+  if (size_class(want) == CLASS_LONG && size_class(t) != CLASS_LONG) {
     gen_.widen_value(root, t);
     t = with_class(t, CLASS_LONG);
   }
@@ -144,7 +145,7 @@ void Parser::parse_port_store(bool word) {
   tok_.expect_token(TOK_LPAREN);
   gen_.narrow_to_word(compile_expression(root.node));
   tok_.expect_token(TOK_COMMA);
-  gen_.narrow_to_word(compile_expression(root.node));
+  gen_.narrow_to_word(compile_expression(root.node, word ? CLASS_WORD : 0));
   gen_.store_port(word);
   tok_.expect_token(TOK_RPAREN);
 }
@@ -168,7 +169,7 @@ void Parser::parse_assignment_or_call(SymbolIndex s) {
       exprs_.check_frame_access(s);
       gen_.load_target_address(s);
       tok_.expect_token(TOK_LBRACKET);
-      gen_.narrow_to_word(compile_expression(root.node));
+      gen_.narrow_to_word(compile_expression(root.node, CLASS_WORD));
       tok_.expect_token(TOK_RBRACKET);
       gen_.index_target(t);
       break;
@@ -195,7 +196,8 @@ void Parser::parse_assignment_or_call(SymbolIndex s) {
   }
 
   tok_.expect_token(TOK_ASSIGN);
-  const TypeCode value = compile_expression(root.node, size_class(t) == CLASS_LONG);
+  const TypeCode value = compile_expression(root.node, size_class(t) == CLASS_LONG || size_class(t) == CLASS_WORD
+                                                           ? size_class(t) : static_cast<TypeCode>(0));
   gen_.store(s, t, value);
 }
 

@@ -212,12 +212,10 @@ INSTANTIATE_TEST_SUITE_P(Profiles, Differential, testing::ValuesIn(kProfiles),
                          [](const testing::TestParamInfo<Profile>& param_info) { return std::string(param_info.param.name); });
 
 // ---------------------------------------------------------------------------
-// Wrong values the random programs found, shrunk by hand. Each computes a
-// value other than the source says (derivation beside each case). Most of
-// them come from the compiler's traditional code shapes, which are kept
-// byte for byte and listed under "Known behaviours kept as documented" in
-// docs/choices.md. The suite keeps them disabled until they are mended;
-// run them with --gtest_also_run_disabled_tests.
+// Wrong values the random programs and the fpc comparison found, shrunk by
+// hand, that the code now computes right: division, widening, byte
+// arithmetic and comparisons (derivation beside each case). Each row runs
+// without and with -O.
 
 struct KnownFault {
   const char* name;
@@ -231,53 +229,7 @@ struct KnownFault {
 
 void PrintTo(const KnownFault& k, std::ostream* os) { *os << k.name; }
 
-const KnownFault kKnownFaults[] = {
-    // 5 < 40000 is true. The widened byte's conversion carries the signed
-    // type, so the comparison is signed: 5 - (-25536) > 0.
-    {"ByteWidenedNextToWordComparesSigned",
-     "program k(p); var vw: word; var vb: byte; var f: boolean;\n"
-     "begin vw := 40000; vb := 5; f := vb < vw end.\n", "f", false, 0xFF, false},
-    // ord(vb) - vi = 192 - 188 = 4 and not vi = -189, both integer: 4 >= -189
-    // is true. Operator results lose the signed flag: compared unsigned,
-    // 4 >= 65347 is false.
-    {"IntegerOperatorResultsCompareUnsigned",
-     "program k(p); var vi: integer; var vb: byte; var f: boolean;\n"
-     "begin vi := 188; vb := 192; f := ord(vb) - vi >= not vi end.\n", "f", false, 0xFF, false},
-    // (105 + 190) mod 256 = 39. Under -O the byte sum with a constant is the
-    // word add ax, #000BEh on a byte loaded into al; ord then takes the word,
-    // 295, without zero-extending.
-    {"BytePlusConstantUnderOKeepsCarryInHighByte",
-     "program k(p); var vb: byte; var vi: integer;\n"
-     "begin vb := 105; vi := ord(vb + 190) end.\n", "vi", true, 39, true},
-    // 1 shl 4 + 2 = 18. Under -O the sum is add ax, b7[r0]: a word operand at
-    // the byte's odd address (the simulator refuses to load it).
-    {"ByteShiftPlusByteVariableUnderOUsesWordOperand",
-     "program k(p); var b6, b7: byte;\n"
-     "begin b6 := 1; b7 := 2; b6 := b6 shl 4 + b7 end.\n", "b6", false, 18, true},
-    // (200 shr 7) and 200 = 1 and 200 = 0. The byte is shifted with the word
-    // shr ax, #7, so the undefined high byte (FFh here, from the store before)
-    // shifts into al: 0FFh and 200 = 200.
-    {"ByteShrShiftsTheWholeWordRegister",
-     "program k(p); var w: word; var b5, b6: byte;\n"
-     "begin b5 := 200; w := 65535; b6 := b5 shr 7 and b5 end.\n", "b6", false, 0, false},
-    // 0 and 65354 and 65354 = 0. In a chain of multiplying operators the
-    // inner node (b5 and w1) is not widened: andb leaves ah = FFh from the
-    // store before, and the outer word and keeps it: 0FF00h.
-    {"MultiplyingChainLeavesInnerOperandsUnwidened",
-     "program k(p); var w0, w1: word; var b5: byte;\n"
-     "begin b5 := 0; w1 := 65354; w0 := b5 and w1 and w1 end.\n", "w0", true, 0, false},
-    // vw / vw - -vw with vw = 5 is 1 - (-5) = 6. A negation has its
-    // operand's type, so -vw is the word 65531 zero-extended next to the
-    // four-byte quotient: 1 - 65531 = FFFF0006h, with and without -O (where
-    // `x - -y` keeps its negation next to a four-byte x).
-    {"FourByteMinusNegatedWordIsZeroExtended",
-     "program k(p); var vw: word; var s: real;\n"
-     "begin vw := 5; s := vw / vw - -vw end.\n", "s", true, 6, true, true},
-};
-
-// Wrong values of the same kind that the code now computes right; each
-// stays as a check of its shape.
-const KnownFault kMendedFaults[] = {
+const KnownFault kMended[] = {
     // 221 div 9 = 24 (24 * 9 = 216): the byte divide is the unsigned divub
     // (signed divb once took 221 for -35: -3 = 253).
     {"ByteDivAbove127", "program k(p); var a, b, q: byte;\n"
@@ -295,31 +247,90 @@ const KnownFault kMendedFaults[] = {
     // Under -O it stays a division (and 3 once gave 1).
     {"FourByteModByPowerOfTwoUnderO", "program k(p); var vw: word; var vi: integer; var m: real;\n"
      "begin vw := 7; vi := -1; m := (vw / vi) mod 4 end.\n", "m", true, 0xFFFFFFFDu, true, true},
+    // 5 < 40000 is true: the widened byte no longer makes the comparison signed.
+    {"ByteWidenedNextToWordComparesUnsigned",
+     "program k(p); var vw: word; var vb: byte; var f: boolean;\n"
+     "begin vw := 40000; vb := 5; f := vb < vw end.\n", "f", false, 0xFF, false},
+    // ord(vb) - vi = 192 - 188 = 4 and not vi = -189, both integer: 4 >= -189.
+    {"IntegerOperatorResultsCompareSigned",
+     "program k(p); var vi: integer; var vb: byte; var f: boolean;\n"
+     "begin vi := 188; vb := 192; f := ord(vb) - vi >= not vi end.\n", "f", false, 0xFF, false},
+    // -30000 < 30000: the signed ordering jumps on N, right across overflow
+    // of the difference.
+    {"SignedOrderingAcrossOverflow",
+     "program k(p); var i, j: integer; var f: boolean;\n"
+     "begin i := -30000; j := 30000; f := i < j end.\n", "f", false, 0xFF, false},
+    // 40000 > -1: a word and an integer compare their values (in four bytes).
+    {"WordAgainstIntegerComparesValues",
+     "program k(p); var w: word; var i: integer; var f: boolean;\n"
+     "begin w := 40000; i := -1; f := w > i end.\n", "f", false, 0xFF, false},
+    // ord(vb + 190) is the integer 295: byte arithmetic used as a word has
+    // its value (Pascal computes vb + 190 as an integer).
+    {"BytePlusConstantUsedAsWordHasItsValue",
+     "program k(p); var vb: byte; var vi: integer;\n"
+     "begin vb := 105; vi := ord(vb + 190) end.\n", "vi", true, 295, false},
+    // 200 + 100 = 300 into a word.
+    {"ByteSumIntoWord",
+     "program k(p); var b1, b2: byte; var w: word;\n"
+     "begin b1 := 200; b2 := 100; w := b1 + b2 end.\n", "w", true, 300, false},
+    // 100 * 3 > 255 is true: the product is compared in the word.
+    {"ByteProductCompared",
+     "program k(p); var b: byte; var f: boolean;\n"
+     "begin b := 100; f := b * 3 > 255 end.\n", "f", false, 0xFF, false},
+    // A sint fills the high byte with its sign: i := s gives -1.
+    {"SintIntoIntegerSignExtends",
+     "program k(p); var s: sint; var i: integer;\n"
+     "begin i := 300; s := 255; i := s end.\n", "i", true, 0xFFFF, false},
+    // a[b] with a byte index: the index's high byte is zero (w := 65535
+    // leaves FFh in the register's high byte).
+    {"ByteIndexWidened",
+     "program k(p); var a: array [0..4] of word; var b: byte; var w: word;\n"
+     "begin a[2] := 7; b := 2; w := 65535; w := a[b] end.\n", "w", true, 7, false},
+    // The second argument is widened to its word parameter like the first.
+    {"LaterArgumentWidened",
+     "program k(p); var w, got: word; var b: byte;\n"
+     "procedure q(x, y: word); begin got := y end;\n"
+     "begin b := 200; w := 65535; q(w, b) end.\n", "got", true, 200, false},
+    // 1 shl 4 + 2 = 18: under -O the byte variable is not named as a word.
+    {"ByteShiftPlusByteVariable",
+     "program k(p); var b6, b7: byte;\n"
+     "begin b6 := 1; b7 := 2; b6 := b6 shl 4 + b7 end.\n", "b6", false, 18, true},
+    // (200 shr 7) and 200 = 1 and 200 = 0: the byte shr shifts the byte's bits.
+    {"ByteShrShiftsTheByte",
+     "program k(p); var w: word; var b5, b6: byte;\n"
+     "begin b5 := 200; w := 65535; b6 := b5 shr 7 and b5 end.\n", "b6", false, 0, false},
+    // 0 and 65354 and 65354 = 0: the inner operator of the chain is widened.
+    {"MultiplyingChainWidensInnerOperands",
+     "program k(p); var w0, w1: word; var b5: byte;\n"
+     "begin b5 := 0; w1 := 65354; w0 := b5 and w1 and w1 end.\n", "w0", true, 0, false},
+    // -vw of a word 5 is -5: vw / vw - -vw = 1 + 5 = 6, also under -O where
+    // `x - -y` becomes `x + y`.
+    {"FourByteMinusNegatedWord",
+     "program k(p); var vw: word; var s: real;\n"
+     "begin vw := 5; s := vw / vw - -vw end.\n", "s", true, 6, true, true},
 };
 
-class KnownFaults : public testing::TestWithParam<KnownFault> {};
+class MendedFaults : public testing::TestWithParam<KnownFault> {};
 
-TEST_P(KnownFaults, ComputesTheSourceValue) {
+TEST_P(MendedFaults, ComputesTheSourceValueWithAndWithoutO) {
   const KnownFault& k = GetParam();
-  const testing_support::Compilation c = testing_support::compile_source(k.source, k.optimize);
-  ASSERT_FALSE(c.threw);
-  ASSERT_EQ(c.code, kExitSuccess) << c.out << c.err;
-  const testing_support::SimulatedRun sim(c.asm_text, "fault.asm", ovik96::sim::RunOptions{}.step_limit);
-  ASSERT_EQ(sim.problem(), "");
-  const std::optional<uint32_t> value = sim.value(k.variable, k.four ? 4 : k.word ? 2 : 1);
-  ASSERT_TRUE(value.has_value());
-  EXPECT_EQ(*value, k.expected);
+  for (bool optimize : {false, true}) {
+    SCOPED_TRACE(optimize ? "with -O" : "without -O");
+    const testing_support::Compilation c = testing_support::compile_source(k.source, optimize);
+    ASSERT_FALSE(c.threw);
+    ASSERT_EQ(c.code, kExitSuccess) << c.out << c.err;
+    const testing_support::SimulatedRun sim(c.asm_text, "fault.asm", ovik96::sim::RunOptions{}.step_limit);
+    ASSERT_EQ(sim.problem(), "");
+    const std::optional<uint32_t> value = sim.value(k.variable, k.four ? 4 : k.word ? 2 : 1);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(*value, k.expected);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(DISABLED_Found, KnownFaults, testing::ValuesIn(kKnownFaults),
+INSTANTIATE_TEST_SUITE_P(Mended, MendedFaults, testing::ValuesIn(kMended),
                          [](const testing::TestParamInfo<KnownFault>& param_info) {
                            return std::string(param_info.param.name);
                          });
-INSTANTIATE_TEST_SUITE_P(Mended, KnownFaults, testing::ValuesIn(kMendedFaults),
-                         [](const testing::TestParamInfo<KnownFault>& param_info) {
-                           return std::string(param_info.param.name);
-                         });
-
 
 }  // namespace
 }  // namespace ovik::differential

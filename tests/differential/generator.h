@@ -11,9 +11,7 @@
 //  2. (Byte `mod` is generated like byte `div`.)
 //  3. Division by zero is refused by the reference at run time, and so is
 //     a signed quotient beyond the operation's width (-32768 div -1).
-//  4. `<`, `<=`, `>`, `>=` on signed operands are refused at run time when
-//     the difference of the two values does not fit in 16 bits: the code
-//     takes the sign of the difference.
+//  4. (Signed orderings are right across overflow; no rule.)
 //  5. Shifts only by numbers 0..15 (under -O a count from memory is not a
 //     valid instruction), and the shifted operand is a variable (folding
 //     shifts `shr` arithmetically, the code logically).
@@ -50,10 +48,9 @@
 //     not widened.
 // 17. (Word and byte `div`/`mod` take any operands: each divides by its
 //     own sign, a number by the other operand's.)
-// 18. An ordering relation whose result depends on signedness is refused at
-//     run time when the operand types and the direct operands disagree: the
-//     code is signed when a direct operand is a signed variable or call, or
-//     a byte widened to a word, and unsigned for any other operator result.
+// 18. (Relations compare their operands' values; no rule. A relation
+//     with a negated number in a bitwise operator next to an operand of the
+//     other sign is refused: -O folds the negation to a plain number.)
 // 19. Four-byte (`real`) operands take only `+`, `-`, `*`, `/`, negation and
 //     the relations: `div`, `mod`, `and`, `shl` and `shr` on a four-byte
 //     operand stop the compilation, and `not`, or `or`/`xor` with a

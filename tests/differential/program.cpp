@@ -94,9 +94,30 @@ bool has_var(const Expr& e) {
   return false;
 }
 
+namespace {
+// Whether a value may count as signed: an integer, a negation, a byte
+// difference, or an operator over one.
+bool maybe_signed(const Expr& e) {
+  if (e.ty == Ty::Int || e.kind == Expr::Kind::Neg) return true;
+  if (e.kind == Expr::Kind::Bin && e.op == Op::Sub && e.ty == Ty::Byte) return true;
+  if (e.kind == Expr::Kind::Bin && is_relation(e.op)) return false;
+  if (e.kind == Expr::Kind::Bin || e.kind == Expr::Kind::Ord || e.kind == Expr::Kind::Not)
+    for (const auto& k : e.kids)
+      if (maybe_signed(*k)) return true;
+  return false;
+}
+}  // namespace
+
 int temps_needed(const Expr& e) {
   // A four-byte value takes two words.
   const int words = e.ty == Ty::Real || (e.kind == Expr::Kind::Bin && is_relation(e.op) && e.cmp == Ty::Real) ? 2 : 1;
+  if (e.kind == Expr::Kind::Bin && is_relation(e.op) && e.cmp != Ty::Real) {
+    // A signed operand next to an unsigned one may be compared in four
+    // bytes: two words for each operand.
+    const bool both_int = e.kids[0]->ty == Ty::Int && e.kids[1]->ty == Ty::Int;
+    if (!both_int && (maybe_signed(*e.kids[0]) || maybe_signed(*e.kids[1])))
+      return std::max(std::max(temps_needed(*e.kids[0]), 2), 2 + std::max(temps_needed(*e.kids[1]), 2));
+  }
   switch (e.kind) {
     case Expr::Kind::Bin: return std::max(temps_needed(*e.kids[0]), temps_needed(*e.kids[1]) + words);
     case Expr::Kind::Call: {

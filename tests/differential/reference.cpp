@@ -27,21 +27,20 @@ class Interpreter {
       case Expr::Kind::Var: return slot(e.ref, frame) & mask_of(e.ty);
       case Expr::Kind::Neg: return (0u - eval(*e.kids[0], frame)) & mask_of(e.ty);
       case Expr::Kind::Not: return ~eval(*e.kids[0], frame) & mask_of(e.ty);
-      case Expr::Kind::Ord: return eval(*e.kids[0], frame);  // zero-extended
+      case Expr::Kind::Ord: return word_operand(*e.kids[0], frame);  // zero-extended
       case Expr::Kind::Chr: return eval(*e.kids[0], frame) & 0xFFu;
       case Expr::Kind::Call: return call(e.ref, e.kids, frame);
       case Expr::Kind::Bin: break;
     }
-    const uint32_t a = eval(*e.kids[0], frame);
-    const uint32_t b = eval(*e.kids[1], frame);
     const Ty t = is_relation(e.op) ? e.cmp : e.ty;
-    if (t == Ty::Real) return four_byte(e, a, b);
+    if (t == Ty::Real) return four_byte(e, frame);
+    if (is_relation(e.op)) return compare(e, frame);
+    // Byte arithmetic next to a word is computed in the word.
+    const bool wide = size_class(t) == 4;
+    const uint32_t a = wide ? word_operand(*e.kids[0], frame) : eval(*e.kids[0], frame);
+    const uint32_t b = wide ? word_operand(*e.kids[1], frame) : eval(*e.kids[1], frame);
     const uint32_t m = mask_of(t);
-    const bool sign = t == Ty::Int;
-    const int32_t sa = static_cast<int16_t>(static_cast<uint16_t>(a));
-    const int32_t sb = static_cast<int16_t>(static_cast<uint16_t>(b));
     const uint32_t ua = a & m, ub = b & m;
-    const uint32_t truth = 0xFFu;
     switch (e.op) {
       case Op::Add: return (a + b) & m;
       case Op::Sub: return (a - b) & m;
@@ -56,11 +55,13 @@ class Interpreter {
         // signed); the quotient truncates toward zero and the remainder
         // takes the dividend's sign.
         if ((b & m) == 0) throw Reject{"division by zero"};
-        const Sign ls = sign_of(*e.kids[0]);
-        const Sign rs = sign_of(*e.kids[1]);
-        const Sign other = ls == Sign::Neutral ? rs : ls;
-        const bool l_signed = (ls == Sign::Neutral ? other : ls) != Sign::Unsigned;
-        const bool r_signed = (rs == Sign::Neutral ? other : rs) != Sign::Unsigned;
+        if (!wide && (byte_arithmetic(*e.kids[0]) || byte_arithmetic(*e.kids[1])))
+          throw Reject{"byte division of byte arithmetic (a word division)"};
+        const int ls = sign_of(*e.kids[0]);
+        const int rs = sign_of(*e.kids[1]);
+        const int other = ls < 0 ? rs : ls;
+        const bool l_signed = (ls < 0 ? other : ls) != 0;
+        const bool r_signed = (rs < 0 ? other : rs) != 0;
         const int bits = size_class(t) == 3 ? 8 : 16;
         const int64_t x = l_signed ? sext(ua, bits) : static_cast<int64_t>(ua);
         const int64_t y = r_signed ? sext(ub, bits) : static_cast<int64_t>(ub);
@@ -72,23 +73,125 @@ class Interpreter {
       case Op::Shr: return (ua >> b) & m;
       default: break;
     }
-    if (e.op == Op::Eq || e.op == Op::Ne) return ((ua == ub) == (e.op == Op::Eq)) ? truth : 0;
-    const bool unsigned_result = order(e.op, static_cast<int32_t>(ua), static_cast<int32_t>(ub));
-    if (!sign && size_class(t) == 3) return unsigned_result ? truth : 0;
-    const bool signed_result = order(e.op, sa, sb);
-    if (sign && (sa - sb > 32767 || sa - sb < -32767)) throw Reject{"signed comparison whose difference overflows"};
-    // Rule 4: the code takes the signedness from the two direct operands.
-    if (signed_result != unsigned_result && (signed_leaf(*e.kids[0]) || signed_leaf(*e.kids[1])) != sign)
-      throw Reject{"comparison whose signedness the direct operands decide otherwise"};
-    return (sign ? signed_result : unsigned_result) ? truth : 0;
+    return 0;
+  }
+
+  // Byte arithmetic: a byte `+`, `-`, `*`, `shl`, a negated byte, and the
+  // bitwise operators over them. Where its value is used as a word it has
+  // its mathematical value.
+  static bool byte_arithmetic(const Expr& e) {
+    if (e.ty != Ty::Byte) return false;
+    if (e.kind == Expr::Kind::Neg) return true;
+    if (e.kind != Expr::Kind::Bin) return false;
+    switch (e.op) {
+      case Op::Add: case Op::Sub: case Op::Mul: case Op::Shl: return true;
+      case Op::And: case Op::Or: case Op::Xor: return byte_arithmetic(*e.kids[0]) || byte_arithmetic(*e.kids[1]);
+      default: return false;
+    }
+  }
+  // A word of bytes: byte operands (each widened) and numbers under `+`,
+  // `-`, `*`, `shl` and the bitwise operators; 2 when a byte is among them,
+  // 1 for numbers alone, 0 for anything else. One that holds a subtraction
+  // or a negation is signed.
+  static int byte_leaves(const Expr& e) {
+    if (size_class(e.ty) == 3 && !byte_arithmetic(e)) return 2;
+    if (e.kind == Expr::Kind::Num) return 1;
+    if (e.kind == Expr::Kind::Neg) return byte_leaves(*e.kids[0]);
+    if (e.kind != Expr::Kind::Bin) return 0;
+    switch (e.op) {
+      case Op::Add: case Op::Sub: case Op::Mul: case Op::Shl: case Op::And: case Op::Or: case Op::Xor: {
+        const int a = byte_leaves(*e.kids[0]);
+        const int b = byte_leaves(*e.kids[1]);
+        return a == 0 || b == 0 ? 0 : std::max(a, b);
+      }
+      default: return 0;
+    }
+  }
+  static bool difference(const Expr& e) {
+    if (size_class(e.ty) == 3 && !byte_arithmetic(e)) return false;
+    if (e.kind == Expr::Kind::Neg || (e.kind == Expr::Kind::Bin && e.op == Op::Sub)) return true;
+    if (e.kind != Expr::Kind::Bin) return false;
+    return difference(*e.kids[0]) || difference(*e.kids[1]);
+  }
+  int64_t byte_value(const Expr& e, std::vector<uint32_t>& frame) {
+    if (!byte_arithmetic(e)) return eval(e, frame);
+    if (e.kind == Expr::Kind::Neg) return -byte_value(*e.kids[0], frame);
+    const int64_t a = byte_value(*e.kids[0], frame);
+    const int64_t b = byte_value(*e.kids[1], frame);
+    switch (e.op) {
+      case Op::Add: return a + b;
+      case Op::Sub: return a - b;
+      case Op::Mul: return a * b;
+      case Op::Shl: return a * (int64_t{1} << b);
+      case Op::And: return a & b;
+      case Op::Or: return a | b;
+      default: return a ^ b;
+    }
+  }
+  // The value of k as a word operand.
+  uint32_t word_operand(const Expr& k, std::vector<uint32_t>& frame) {
+    return byte_arithmetic(k) ? static_cast<uint32_t>(byte_value(k, frame)) & 0xFFFFu : eval(k, frame);
+  }
+
+  // Signedness as the code sees it: 1 signed, 0 unsigned, -1 neither (numbers).
+  static int sign_of(const Expr& e) {
+    if (e.kind != Expr::Kind::Neg && !has_var(e)) return -1;
+    switch (e.kind) {
+      case Expr::Kind::Num: return -1;
+      case Expr::Kind::Var: case Expr::Kind::Call: return e.ty == Ty::Int || e.ty == Ty::Real ? 1 : 0;
+      case Expr::Kind::Neg: return 1;
+      case Expr::Kind::Not: return sign_of(*e.kids[0]);
+      case Expr::Kind::Ord: return sign_of(*e.kids[0]) == 1 ? 1 : 0;
+      case Expr::Kind::Chr: return 0;
+      case Expr::Kind::Bin: break;
+    }
+    if (is_relation(e.op)) return 0;
+    if (byte_leaves(e) == 2 && difference(e)) return 1;
+    const int a = sign_of(*e.kids[0]);
+    const int b = sign_of(*e.kids[1]);
+    if (a == 1 || b == 1) return 1;
+    if (a == 0 || b == 0) return 0;
+    return -1;
+  }
+
+  // A bitwise operator with a negated number as an operand.
+  static bool folds_to_plain_number(const Expr& e) {
+    if (e.kind != Expr::Kind::Bin || (e.op != Op::And && e.op != Op::Or && e.op != Op::Xor)) return false;
+    for (const auto& k : e.kids)
+      if (k->kind == Expr::Kind::Neg && k->kids[0]->kind == Expr::Kind::Num) return true;
+    return false;
+  }
+
+  // A relation compares the values of its operands: each one's 16 bits read
+  // by its own sign (a number by the other operand's).
+  uint32_t compare(const Expr& e, std::vector<uint32_t>& frame) {
+    const uint32_t pa = word_operand(*e.kids[0], frame) & 0xFFFFu;
+    const uint32_t pb = word_operand(*e.kids[1], frame) & 0xFFFFu;
+    int sa = sign_of(*e.kids[0]);
+    int sb = sign_of(*e.kids[1]);
+    if (sa < 0) sa = sb < 0 ? 0 : sb;
+    if (sb < 0) sb = sa;
+    auto value = [](uint32_t p, int sign) {
+      return sign == 1 ? static_cast<int64_t>(static_cast<int16_t>(static_cast<uint16_t>(p))) : static_cast<int64_t>(p);
+    };
+    if (sa != sb && (folds_to_plain_number(*e.kids[0]) || folds_to_plain_number(*e.kids[1])))
+      throw Reject{"a negated number in a bitwise operator, compared with an operand of the other sign (-O folds it to a plain number)"};
+    const int64_t x = value(pa, sa);
+    const int64_t y = value(pb, sb);
+    const uint32_t truth = 0xFFu;
+    if (e.op == Op::Eq) return x == y ? truth : 0;
+    if (e.op == Op::Ne) return x != y ? truth : 0;
+    return order(e.op, x, y) ? truth : 0;
   }
 
   // A value of expression k as a four-byte operand: a signed word and a
   // number (or an expression of numbers alone) are sign-extended, an
   // unsigned word or byte zero-extended.
-  static uint32_t widen(const Expr& k, uint32_t v) {
-    if (k.ty == Ty::Real) return v;
-    if (k.ty == Ty::Int || !has_var(k)) return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v)));
+  uint32_t widen(const Expr& k, std::vector<uint32_t>& frame) {
+    if (k.ty == Ty::Real) return eval(k, frame);
+    if (byte_arithmetic(k)) return static_cast<uint32_t>(byte_value(k, frame));
+    const uint32_t v = eval(k, frame);
+    if (sign_of(k) != 0 && size_class(k.ty) == 4) return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v)));
     return v & mask_of(k.ty);
   }
   // A `real` parameter holds one word, read sign-extended.
@@ -99,46 +202,23 @@ class Interpreter {
     const auto& ps = p_.routines[owner].params;
     return std::find(ps.begin(), ps.end(), id) != ps.end();
   }
-  static bool is_signed(const Expr& k) { return k.ty == Ty::Int || k.ty == Ty::Real; }
-
-  // The sign of an operand as the code generator reads it: a variable or
-  // call by its type, a number by nothing (neutral), an operator by its
-  // operands (signed when one is, else unsigned when one is), a relation and
-  // chr unsigned, ord unsigned unless its operand is signed.
-  enum class Sign { Neutral, Unsigned, Signed };
-  static Sign sign_of(const Expr& e) {
-    switch (e.kind) {
-      case Expr::Kind::Num: return Sign::Neutral;
-      case Expr::Kind::Var:
-      case Expr::Kind::Call: return is_signed(e) ? Sign::Signed : Sign::Unsigned;
-      case Expr::Kind::Neg:
-      case Expr::Kind::Not: return sign_of(*e.kids[0]);
-      case Expr::Kind::Ord: return sign_of(*e.kids[0]) == Sign::Signed ? Sign::Signed : Sign::Unsigned;
-      case Expr::Kind::Chr: return Sign::Unsigned;
-      case Expr::Kind::Bin: break;
-    }
-    if (is_relation(e.op)) return Sign::Unsigned;
-    const Sign a = sign_of(*e.kids[0]);
-    const Sign b = sign_of(*e.kids[1]);
-    if (a == Sign::Signed || b == Sign::Signed) return Sign::Signed;
-    if (a == Sign::Unsigned || b == Sign::Unsigned) return Sign::Unsigned;
-    return Sign::Neutral;
-  }
-
-  static int64_t sext(uint32_t v, int bits) {
-    const int64_t top = int64_t{1} << (bits - 1);
-    const auto x = static_cast<int64_t>(v & ((top << 1) - 1));
-    return x >= top ? x - (top << 1) : x;
-  }
+  static bool is_signed(const Expr& k) { return sign_of(k) == 1; }
 
   // Operators on four-byte values: 32-bit two's complement; div truncates
   // toward zero and mod takes the dividend's sign. `/` divides the widened
   // dividend by the divisor's low word, which is negative only for a signed
   // divisor or a number with bit 15 set (a number is sign-extended);
   // unsigned when neither is signed nor such a number.
-  static uint32_t four_byte(const Expr& e, uint32_t a_raw, uint32_t b_raw) {
-    const uint32_t a = widen(*e.kids[0], a_raw);
-    const uint32_t b = widen(*e.kids[1], b_raw);
+  static int64_t sext(uint32_t v, int bits) {
+    const int64_t top = int64_t{1} << (bits - 1);
+    const auto x = static_cast<int64_t>(v & ((top << 1) - 1));
+    return x >= top ? x - (top << 1) : x;
+  }
+
+  uint32_t four_byte(const Expr& e, std::vector<uint32_t>& frame) {
+    const uint32_t a = widen(*e.kids[0], frame);
+    const uint32_t b = widen(*e.kids[1], frame);
+    const uint32_t b_raw = e.kids[1]->ty == Ty::Real ? b : word_operand(*e.kids[1], frame);
     const auto sa = static_cast<int64_t>(static_cast<int32_t>(a));
     const auto sb = static_cast<int64_t>(static_cast<int32_t>(b));
     const uint32_t truth = 0xFFu;
@@ -183,21 +263,11 @@ class Interpreter {
       default: return false;
     }
   }
-  // An operand whose own type makes the compiled comparison signed: a
-  // signed variable or call, and also a byte widened next to a word, whose
-  // conversion carries the signed type (docs: "conversion ... is signed").
-  static bool signed_leaf(const Expr& e) {
-    if ((e.kind == Expr::Kind::Var || e.kind == Expr::Kind::Call) && e.ty == Ty::Int) return true;
-    if (e.kind == Expr::Kind::Ord && e.ty == Ty::Int) return true;
-    return size_class(e.ty) == 3;  // widened: only reached for a word comparison
-  }
-
   uint32_t call(int routine, const std::vector<ExprP>& args, std::vector<uint32_t>& frame) {
     const Routine& r = p_.routines[routine];
     std::vector<uint32_t> inner(p_.vars.size(), 0);
     for (std::size_t i = 0; i < r.params.size(); ++i) {
-      uint32_t v = eval(*args[i], frame);
-      if (p_.vars[r.params[i]].ty == Ty::Real) v = sext16(widen(*args[i], v));
+      uint32_t v = p_.vars[r.params[i]].ty == Ty::Real ? sext16(widen(*args[i], frame)) : eval(*args[i], frame);
       inner[r.params[i]] = v;
     }
     exec_list(r.body, inner);
@@ -213,8 +283,9 @@ class Interpreter {
   void exec(const Stmt& s, std::vector<uint32_t>& frame) {
     switch (s.kind) {
       case Stmt::Kind::Assign: {
-        uint32_t v = eval(*s.value, frame);
-        if (p_.vars[s.target].ty == Ty::Real) v = widen(*s.value, v);
+        const Ty target = p_.vars[s.target].ty;
+        uint32_t v = target == Ty::Real ? widen(*s.value, frame)
+                     : size_class(target) == 4 ? word_operand(*s.value, frame) : eval(*s.value, frame);
         if (p_.vars[s.target].ty == Ty::Real && is_param(s.target)) v = sext16(v);
         slot(s.target, frame) = v & mask_of(p_.vars[s.target].ty);
         return;

@@ -78,8 +78,13 @@ _q:
 	ld bx, #c
 	ld ax, i@q[bp]
 	ld dx, #5
-	sub ax, dx
-	shra ax, #15
+	cmp ax, dx
+	jlt ll1
+	ldb al, #0
+	sjmp ll2
+ll1:
+	ldb al, #0FFh
+ll2:
 	stb al, [bx]
 	ld sp, bp
 	pop bx
@@ -93,8 +98,13 @@ _main:
 	lcall _f
 	add sp, #002h
 	ld dx, #5
-	sub ax, dx
-	shra ax, #15
+	cmp ax, dx
+	jlt ll3
+	ldb al, #0
+	sjmp ll4
+ll3:
+	ldb al, #0FFh
+ll4:
 	stb al, [bx]
 	ld bx, #c
 	ld ax, x[r0]

@@ -74,6 +74,7 @@ _main:
 	push dx
 	lcall _f
 	add sp, #004h
+	ldbze ax, al
 	st ax, [bx]
 	ld bx, #w
 	ld ax, g[r0]
@@ -82,6 +83,7 @@ _main:
 	push dx
 	lcall _f
 	add sp, #004h
+	ldbze ax, al
 	st ax, [bx]
 	ld bx, #w
 	ld ax, k[r0]
@@ -90,6 +92,7 @@ _main:
 	push dx
 	lcall _f
 	add sp, #004h
+	ldbze ax, al
 	st ax, [bx]
 	ld bx, w[r0]
 	push bx

@@ -91,8 +91,13 @@ _main:
 	st ax, [bx]
 	ld bx, i[r0]
 	ld ax, #0
-	sub bx, ax
-	shra bx, #15
+	cmp bx, ax
+	jlt ll3
+	ldb bl, #0
+	sjmp ll4
+ll3:
+	ldb bl, #0FFh
+ll4:
 	cmpb bl, #0
 	je ll1
 	ld bx, #w

@@ -102,21 +102,8 @@ ll7:
 	ld bx, #f
 	ld ax, i1[r0]
 	ld dx, i2[r0]
-	sub ax, dx
-	shra ax, #15
-	stb al, [bx]
-	ld bx, #f
-	ld ax, i1[r0]
-	ld dx, i2[r0]
-	sub ax, dx
-	shra ax, #15
-	notb al
-	stb al, [bx]
-	ld bx, #f
-	ld ax, i1[r0]
-	ld dx, i2[r0]
 	cmp ax, dx
-	jle ll9
+	jlt ll9
 	ldb al, #0
 	sjmp ll10
 ll9:
@@ -127,12 +114,34 @@ ll10:
 	ld ax, i1[r0]
 	ld dx, i2[r0]
 	cmp ax, dx
-	jgt ll11
+	jge ll11
 	ldb al, #0
 	sjmp ll12
 ll11:
 	ldb al, #0FFh
 ll12:
+	stb al, [bx]
+	ld bx, #f
+	ld ax, i1[r0]
+	ld dx, i2[r0]
+	cmp ax, dx
+	jle ll13
+	ldb al, #0
+	sjmp ll14
+ll13:
+	ldb al, #0FFh
+ll14:
+	stb al, [bx]
+	ld bx, #f
+	ld ax, i1[r0]
+	ld dx, i2[r0]
+	cmp ax, dx
+	jgt ll15
+	ldb al, #0
+	sjmp ll16
+ll15:
+	ldb al, #0FFh
+ll16:
 	stb al, [bx]
 	ld bx, #f
 	ldb al, b1[r0]
@@ -144,51 +153,65 @@ ll12:
 	ldb al, b1[r0]
 	ldb dl, b2[r0]
 	cmpb al, dl
-	jnh ll13
+	jnh ll17
 	ldb al, #0
-	sjmp ll14
-ll13:
+	sjmp ll18
+ll17:
 	ldb al, #0FFh
-ll14:
-	stb al, [bx]
-	ld bx, #f
-	ldb al, s1[r0]
-	ldb dl, s2[r0]
-	subb al, dl
-	shrab al, #7
-	stb al, [bx]
-	ld bx, #f
-	ldb al, s1[r0]
-	ldb dl, s2[r0]
-	subb al, dl
-	shrab al, #7
-	notb al
+ll18:
 	stb al, [bx]
 	ld bx, #f
 	ldb al, s1[r0]
 	ldb dl, s2[r0]
 	cmpb al, dl
-	jgt ll15
+	jlt ll19
 	ldb al, #0
-	sjmp ll16
-ll15:
+	sjmp ll20
+ll19:
 	ldb al, #0FFh
-ll16:
+ll20:
+	stb al, [bx]
+	ld bx, #f
+	ldb al, s1[r0]
+	ldb dl, s2[r0]
+	cmpb al, dl
+	jge ll21
+	ldb al, #0
+	sjmp ll22
+ll21:
+	ldb al, #0FFh
+ll22:
+	stb al, [bx]
+	ld bx, #f
+	ldb al, s1[r0]
+	ldb dl, s2[r0]
+	cmpb al, dl
+	jgt ll23
+	ldb al, #0
+	sjmp ll24
+ll23:
+	ldb al, #0FFh
+ll24:
 	stb al, [bx]
 	ld bx, #f
 	ldb al, s1[r0]
 	ldb dl, s2[r0]
 	subb al, dl
-	je ll17
+	je ll25
 	ldb al, #0FFh
-ll17:
+ll25:
 	notb al
 	stb al, [bx]
 	ld bx, #f
 	ld ax, i1[r0]
 	ld dx, #5
-	sub ax, dx
-	shra ax, #15
+	cmp ax, dx
+	jlt ll27
+	ldb al, #0
+	sjmp ll28
+ll27:
+	ldb al, #0FFh
+ll28:
 	stb al, [bx]
 	ld bx, #f
 	ld ax, w1[r0]
@@ -201,28 +224,33 @@ ll17:
 	ldbze ax, al
 	ld dx, w1[r0]
 	sub ax, dx
-	shra ax, #15
+	subcb al, al
 	stb al, [bx]
 	ld bx, i1[r0]
 	ld ax, i2[r0]
-	sub bx, ax
-	shra bx, #15
+	cmp bx, ax
+	jlt ll31
+	ldb bl, #0
+	sjmp ll32
+ll31:
+	ldb bl, #0FFh
+ll32:
 	cmpb bl, #0
-	je ll19
+	je ll29
 	ld bx, #w1
 	ld ax, #0
 	st ax, [bx]
-ll19:
+ll29:
 	ld bx, w1[r0]
 	ld ax, w2[r0]
 	sub bx, ax
 	subcb bl, bl
 	cmpb bl, #0
-	je ll21
+	je ll33
 	ld bx, #w1
 	ld ax, #0
 	st ax, [bx]
-ll21:
+ll33:
 	ret
 ;;
 END ;;_main

@@ -48,7 +48,8 @@ _main:
 	ld bx, #r
 	ld ax, w[r0]
 	neg ax
-	ld dx, #0
+	ld dx, ax
+	shra dx, #15
 	st ax, [bx]
 	st dx, [bx+2]
 	ld bx, #f

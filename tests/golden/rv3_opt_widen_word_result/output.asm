@@ -45,23 +45,23 @@ _main:
 	ld bx, #x
 	ld ax, w[r0]
 	ldb dl, b[r0]
-	add dx, #00001h
 	ldbze dx, dl
+	add dx, #00001h
 	add ax, dx
 	st ax, [bx]
 	ld bx, #x
 	ldb al, b[r0]
-	add ax, #00002h
 	ldbze ax, al
 	add ax, w[r0]
+	add ax, #00002h
 	st ax, [bx]
 	ld bx, #f
 	ldb al, b[r0]
-	add ax, #00001h
 	ldbze ax, al
+	add ax, #00001h
 	ld dx, w[r0]
 	sub ax, dx
-	shra ax, #15
+	subcb al, al
 	stb al, [bx]
 	ret
 ;;

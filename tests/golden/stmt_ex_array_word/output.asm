@@ -42,6 +42,7 @@ CSEG
 _main:
 	ld bx, #a
 	ldb al, i[r0]
+	ldbze ax, al
 	shl ax, #1
 	add bx, ax
 	ld ax, #5
