@@ -36,7 +36,7 @@ pid_t start(const fs::path& dir, const std::vector<std::string>& argv, const std
     for (int fd = 0; fd < 3; ++fd) {
       if (streams[static_cast<size_t>(fd)] == Stream::BrokenPipe) dup2(pipe_fds[1], fd);
     }
-    close(pipe_fds[1]);
+    if (pipe_fds[1] > 2) close(pipe_fds[1]);
     for (int fd = 0; fd < 3; ++fd) {
       if (streams[static_cast<size_t>(fd)] == Stream::Closed) close(fd);
     }
