@@ -24,8 +24,9 @@ using namespace ovik::testing_support;
 enum class Stream { Open, Closed, BrokenPipe };
 
 // Starts `argv` in `dir` with descriptors 0, 1 and 2 set as `streams` says
-// (Open: the test's own) and SIGPIPE at its default action, as a shell
-// leaves it. Returns the process id.
+// (Open: the test's own standard input; standard output and error into the
+// files "fd1" and "fd2" of `dir`) and SIGPIPE at its default action, as a
+// shell leaves it. Returns the process id.
 pid_t start(const fs::path& dir, const std::vector<std::string>& argv, const std::vector<Stream>& streams) {
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) return -1;
@@ -33,6 +34,12 @@ pid_t start(const fs::path& dir, const std::vector<std::string>& argv, const std
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
+    for (int fd = 1; fd < 3; ++fd) {
+      if (streams[static_cast<size_t>(fd)] != Stream::Open) continue;
+      const int file = open(fd == 1 ? "fd1" : "fd2", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (file < 0 || dup2(file, fd) != fd) _exit(126);
+      close(file);
+    }
     for (int fd = 0; fd < 3; ++fd) {
       if (streams[static_cast<size_t>(fd)] == Stream::BrokenPipe) dup2(pipe_fds[1], fd);
     }
@@ -69,7 +76,7 @@ int run(const fs::path& dir, const std::vector<std::string>& argv, const std::ve
 // A golden case's source, expected output and exit code: worked out by hand
 // there, so the bytes each run must leave in the output file.
 struct Golden {
-  std::string source, output;
+  std::string source, output, out, err;
   int exit = 0;
 };
 
@@ -78,6 +85,8 @@ Golden golden(const char* name) {
   Golden g;
   g.source = read_or_empty(dir / "source.pas");
   g.output = read_or_empty(dir / "output.asm");
+  g.out = read_or_empty(dir / "stdout");
+  g.err = read_or_empty(dir / "stderr");
   const std::string code = read_or_empty(dir / "exit");
   g.exit = code.empty() ? 0 : std::stoi(code);
   return g;
@@ -116,6 +125,15 @@ TEST(Streams, CompilerWithClosedStandardDescriptors) {
       EXPECT_EQ(run(dir, {OVIK96_BIN, "source.pas", "out.asm"}, layout), g.exit) << name << " " << describe(layout);
       EXPECT_EQ(read_or_empty(dir / "out.asm"), g.output) << name << " " << describe(layout);
       EXPECT_EQ(read_or_empty(dir / "source.pas"), g.source) << name << " " << describe(layout);
+      // A stream left open still gets all of its own text.
+      if (layout[1] == Stream::Open) {
+        EXPECT_EQ(read_or_empty(dir / "fd1"), g.out) << name << " " << describe(layout);
+      }
+      if (layout[2] == Stream::Open) {
+        EXPECT_EQ(read_or_empty(dir / "fd2"), g.err) << name << " " << describe(layout);
+      }
+      fs::remove(dir / "fd1");
+      fs::remove(dir / "fd2");
     }
   }
   fs::remove_all(dir);
@@ -138,6 +156,10 @@ TEST(Streams, CompilerOnABrokenPipe) {
       fs::remove(dir / "out.asm");
       EXPECT_EQ(run(dir, {OVIK96_BIN, "source.pas", "out.asm"}, layout), g.exit) << name << " " << describe(layout);
       EXPECT_EQ(read_or_empty(dir / "out.asm"), g.output) << name << " " << describe(layout);
+      if (layout[2] == Stream::Open) {
+        EXPECT_EQ(read_or_empty(dir / "fd2"), g.err) << name << " " << describe(layout);
+      }
+      fs::remove(dir / "fd2");
     }
   }
   // A command-line error on a broken pipe keeps its exit code too.
