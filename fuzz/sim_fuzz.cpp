@@ -20,15 +20,29 @@ namespace sim = ovik96::sim;
 namespace {
 
 // The text's name puts it in an empty folder of its own, so an #INCLUDE
-// line finds nothing of the machine's files beside it.
-const std::string& text_name() {
-  static const std::string name = [] {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("ovik96-sim-fuzz-" + std::to_string(getpid()));
+// line finds nothing of the machine's files beside it. The folder goes
+// when the process ends.
+class EmptyFolder {
+ public:
+  EmptyFolder() : dir_(std::filesystem::temp_directory_path() / ("ovik96-sim-fuzz-" + std::to_string(getpid()))) {
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    return (dir / "fuzz.asm").string();
-  }();
+    std::filesystem::create_directories(dir_, ec);
+  }
+  ~EmptyFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  EmptyFolder(const EmptyFolder&) = delete;
+  auto operator=(const EmptyFolder&) -> EmptyFolder& = delete;
+  auto file(const char* name) const -> std::string { return (dir_ / name).string(); }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+const std::string& text_name() {
+  static const EmptyFolder folder;
+  static const std::string name = folder.file("fuzz.asm");
   return name;
 }
 
