@@ -20,6 +20,10 @@ inline constexpr std::string_view kUsage[] = {
 inline constexpr std::string_view kCantOpenSource = "error: can't open Pascal source file %s\n";
 inline constexpr std::string_view kCantOpenOutput = "error: can't open output file %s\n";
 inline constexpr std::string_view kCantWriteOutput = "error: can't write output file %s\n";
+// Refusals made before the output is opened, so that no command line
+// truncates a file that is not meant as the output.
+inline constexpr std::string_view kOutputIsSource = "error: output file %s is the Pascal source file %s\n";
+inline constexpr std::string_view kOutputIsPascal = "error: won't overwrite Pascal source file %s\n";
 
 // The line-numbered line on the standard error stream.
 inline constexpr std::string_view kNumberedLine = "line %d: %s\n";

@@ -1,6 +1,8 @@
 // Command line, files, and the start and end of one compilation.
 #include "driver/driver.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -17,6 +19,30 @@ int hex_digit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+// True when both names lead to the same regular file, by whatever path,
+// hard link or symbolic link: the same device and inode. Only a regular file
+// is lost by truncation, so a terminal or a pipe named twice is no conflict.
+bool same_regular_file(const std::string& a, const std::string& b) {
+  struct stat sa {};
+  struct stat sb {};
+  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
+  return S_ISREG(sa.st_mode) && S_ISREG(sb.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// True when `name` ends in ".pas" (in any case) and names an existing file
+// that is not a folder: a Pascal source, never meant as the output.
+bool existing_pascal_file(const std::string& name) {
+  static constexpr std::string_view kSuffix = ".pas";
+  if (name.size() < kSuffix.size()) return false;
+  for (size_t k = 0; k < kSuffix.size(); ++k) {
+    char c = name[name.size() - kSuffix.size() + k];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != kSuffix[k]) return false;
+  }
+  struct stat st {};
+  return stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -145,6 +171,14 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out, st
   if (!std::filesystem::is_directory(source_name, ec)) source.open(source_name, std::ios::binary);
   if (!source.is_open()) {
     diag.to_stdout(msg::kCantOpenSource, {source_name});
+    return kExitUsage;
+  }
+  if (same_regular_file(source_name, output_name)) {
+    diag.to_stdout(msg::kOutputIsSource, {output_name, source_name});
+    return kExitUsage;
+  }
+  if (existing_pascal_file(output_name)) {
+    diag.to_stdout(msg::kOutputIsPascal, {output_name});
     return kExitUsage;
   }
   std::ofstream output(output_name, std::ios::binary | std::ios::trunc);

@@ -136,6 +136,81 @@ TEST_F(CommandLine, ExitCodesOfACompilation) {
   EXPECT_EQ(err_.str(), "error: expected . but found ID\nline 1: syntax error\n");
 }
 
+std::string contents(const std::string& name) {
+  std::ifstream f(name, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// The source named a second time as the output, by every kind of name: the
+// compilation is refused before the output is opened, so the source keeps
+// its bytes.
+TEST_F(CommandLine, OutputThatIsTheSourceIsRefused) {
+  const std::string source = "program p(a); begin end.\r\n";
+  struct Case {
+    const char* output;
+    void (*make)();  // makes the other name, if any
+  };
+  const std::vector<Case> cases = {
+      {"p.pas", [] {}},
+      {"./p.pas", [] {}},
+      {"sub/../p.pas", [] { fs::create_directory("sub"); }},
+      {"hard.asm", [] { fs::create_hard_link("p.pas", "hard.asm"); }},
+      {"soft.asm", [] { fs::create_symlink("p.pas", "soft.asm"); }},
+      {"link/p.pas", [] { fs::create_directory_symlink(".", "link"); }},
+  };
+  for (const Case& c : cases) {
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    put("p.pas", source);
+    c.make();
+    EXPECT_EQ(run({"p.pas", c.output}), 22) << c.output;
+    EXPECT_EQ(out_.str(), std::string(kBanner) + "error: output file " + c.output + " is the Pascal source file p.pas\n")
+        << c.output;
+    EXPECT_EQ(err_.str(), "") << c.output;
+    EXPECT_EQ(contents("p.pas"), source) << c.output;
+  }
+}
+
+// An existing file whose name ends in .pas is never the output: the gcc habit
+// "-o x.asm x.pas" takes x.asm as the source and x.pas as the output.
+TEST_F(CommandLine, ExistingPascalFileAsOutputIsRefused) {
+  const std::string pascal = "program q(a); begin end.\r\n";
+  for (const char* name : {"q.pas", "Q.PAS", "q.Pas"}) {
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    put("p.asm", "program p(a); begin end.");
+    put(name, pascal);
+    EXPECT_EQ(run({"-o", "p.asm", name}), 22) << name;
+    EXPECT_EQ(out_.str(), std::string(kBanner) + "warning: unrecognized switch -o\n" +
+                              "error: won't overwrite Pascal source file " + name + "\n")
+        << name;
+    EXPECT_EQ(contents(name), pascal) << name;
+  }
+}
+
+// What the refusals leave alone: a new output named .pas, a folder named
+// .pas (the ordinary open error), two different files, and a name that only
+// looks like the source.
+TEST_F(CommandLine, OutputsThatAreNotRefused) {
+  put("p.pas", "program p(a); begin end.");
+  EXPECT_EQ(run({"p.pas", "new.pas"}), 0);
+  EXPECT_EQ(out_.str(), kBanner);
+  EXPECT_EQ(contents("new.pas").rfind(";;OVIK96 Output\r\n", 0), 0u);
+
+  fs::create_directory("dir.pas");
+  EXPECT_EQ(run({"p.pas", "dir.pas"}), 22);
+  EXPECT_EQ(out_.str(), std::string(kBanner) + "error: can't open output file dir.pas\n");
+
+  put("copy.asm", "old\r\n");
+  fs::copy_file("p.pas", "copy.pas");  // same bytes, another file
+  EXPECT_EQ(run({"copy.pas", "copy.asm"}), 0);
+  EXPECT_EQ(contents("copy.asm").rfind(";;OVIK96 Output\r\n", 0), 0u);
+
+  fs::create_symlink("missing.asm", "dangling.asm");  // writes through to missing.asm
+  EXPECT_EQ(run({"p.pas", "dangling.asm"}), 0);
+  EXPECT_EQ(contents("missing.asm").rfind(";;OVIK96 Output\r\n", 0), 0u);
+}
+
 TEST(Diagnostics, LineNumberedMessages) {
   std::ostringstream out, err;
   Diagnostics diag(out, err);
