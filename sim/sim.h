@@ -63,6 +63,10 @@ struct LoadOptions {
   // that check what compiled code computes apart from where it is placed; the
   // command line has no such option.
   bool align_storage = false;
+  // Rewrite a jump whose target is out of its reach: a conditional jump (also
+  // DJNZ, JBC, JBS) into the inverted jump over an LJMP, SJMP into LJMP, SCALL
+  // into LCALL, as the assembler does. Off: such a jump is a load error.
+  bool relax = true;
 };
 
 // Reads `path` and the files it includes. Throws LoadError.
