@@ -206,7 +206,9 @@ class Loader {
       std::string_view body = trim(raw);
       if (body.empty()) continue;
       const auto line = static_cast<std::uint32_t>(data_->lines.size());
-      data_->lines.push_back({file, number, {}, std::string(trim(raw)), false});
+      std::string_view as_written = raw;  // without the line end and trailing blanks
+      while (!as_written.empty() && trim(as_written.substr(as_written.size() - 1)).empty()) as_written.remove_suffix(1);
+      data_->lines.push_back({file, number, {}, std::string(as_written), false});
       if (ended) {
         if (trim(strip_comment(body)).empty()) continue;
         items_.push_back({line, {}, failure(line, "text after END")});
@@ -374,7 +376,7 @@ class Loader {
 
   auto seg_index() const -> std::size_t { return static_cast<std::size_t>(seg_); }
 
-  void place(std::uint32_t line, std::uint32_t size, bool is_code) {
+  void place(std::uint32_t line, std::uint32_t size, bool is_code, bool filled) {
     std::uint32_t first = counters_[seg_index()];
     std::uint32_t end = first + size;
     if (end > 0x10000) fail(line, "storage runs past the end of memory (FFFFh)");
@@ -382,7 +384,7 @@ class Loader {
     if (seg_ != Segment::Reg && size > 0 && first < 0x100) {
       fail(line, "storage at " + hex(first, 4) + "h lies in the register file; place it with RSEG");
     }
-    if (size > 0) data_->placements.push_back({first, size, seg_, is_code, line});
+    if (size > 0) data_->placements.push_back({first, size, seg_, is_code, line, filled});
     counters_[seg_index()] = end;
   }
 
@@ -437,7 +439,7 @@ class Loader {
     } else if (key == "dsb" || key == "dsw" || key == "dsd") {
       Width w = key == "dsb" ? Width::Byte : key == "dsw" ? Width::Word : Width::Long;
       std::int64_t n = count_operand(pl, line);
-      place(line, static_cast<std::uint32_t>(n) * width_bytes(w), false);
+      place(line, static_cast<std::uint32_t>(n) * width_bytes(w), false, false);
       note_storage(pl.label, w, static_cast<std::uint32_t>(n));
     } else if (key == "db" || key == "dw") {
       Width w = key == "db" ? Width::Byte : Width::Word;
@@ -451,7 +453,7 @@ class Loader {
       p.address = counter;
       p.size = static_cast<std::uint32_t>(pl.operands.size()) * width_bytes(w);
       p.data_width = w;
-      place(line, p.size, false);
+      place(line, p.size, false, true);
       pending_.push_back(std::move(p));
       note_storage(pl.label, w, static_cast<std::uint32_t>(pl.operands.size()));
     } else if (key == "end") {
@@ -467,7 +469,7 @@ class Loader {
       p.ordinal = ordinal_++;
       p.relaxed = p.ordinal < relax_.size() && relax_[p.ordinal];
       p.size = instruction_size(p);
-      place(line, p.size, true);
+      place(line, p.size, true, true);
       std::uint32_t at = p.address;
       for (std::uint32_t size : piece_sizes(p)) {
         data_->code.emplace_back();

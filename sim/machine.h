@@ -85,6 +85,7 @@ struct Placement {
   Segment segment = Segment::Code;
   bool is_code = false;  // instruction bytes (otherwise data or reservation)
   std::uint32_t line = 0;
+  bool filled = false;   // its bytes are given (instructions, DB, DW), not only reserved
 };
 
 struct SymbolInfo {
