@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "asm.h"
+#include "machine.h"
 #include "sim.h"
 #include "srecord_check.h"
 #include "support/compiler.h"
@@ -42,6 +43,7 @@ struct Flow {
   std::vector<fs::path> sources;
   std::vector<std::string> sim_args;
   bool optimize = false;
+  std::string expect;  // when given: what both runs print, without the step stamps
 };
 
 void PrintTo(const Flow& f, std::ostream* os) { *os << f.name << (f.optimize ? " -O" : ""); }
@@ -67,10 +69,15 @@ auto flows() -> std::vector<Flow> {
     all.push_back(f);
   }
   // The examples as their README runs them.
-  all.push_back({"example_blink", {repo / "examples/blink.pas"}, {"--port", "8000:8003", "--in", "1,1,0,1,0,0,1,1"}});
-  all.push_back({"example_average", {repo / "examples/average.pas"}, {"--port", "8000:8003", "--in", "10,20,30,40,50,60,70,80", "--dump", "total,round"}});
+  all.push_back({"example_blink", {repo / "examples/blink.pas"}, {"--port", "8000:8003", "--in", "1,1,0,1,0,0,1,1"}, false, {}});
+  all.push_back({"example_average", {repo / "examples/average.pas"}, {"--port", "8000:8003", "--in", "10,20,30,40,50,60,70,80", "--dump", "total,round"}, false, {}});
   all.push_back({"example_meter", {repo / "examples/meter.pas", repo / "examples/scale.pas"},
-                 {"--port", "8000:8003", "--in", "100,200,50,150", "--dump", "mv,n,conversions"}});
+                 {"--port", "8000:8003", "--in", "100,200,50,150", "--dump", "mv,n,conversions"}, false, {}});
+  // Bodies longer than a conditional jump reaches (see the program's comment).
+  all.push_back({"long_loop", {fs::path(OVIK_ASM_TEST_PROGRAMS) / "long_loop.pas"}, {"--port", "8000:8001", "--dump", "h"},
+                 false,
+                 "out word 1F40h = 0002h (2)\nout word 1F40h = 0004h (4)\nout word 1F40h = 0006h (6)\n"
+                 "out word 1F40h = 0006h (6)\nh = 6 (0006h)\n"});
   std::vector<Flow> both;
   for (Flow f : all) {
     both.push_back(f);
@@ -128,6 +135,9 @@ TEST_P(RoundTrip, ImageRunsAsTheText) {
       ovik96::assembler::Assembly a = ovik96::assembler::assemble_file("program.asm");
       write_file("program.hex", a.hex);
       write_file("program.map", a.map);
+      if (!f.expect.empty()) {
+        EXPECT_FALSE(a.program.data().rewrites.empty()) << "no jump needed rewriting";
+      }
       expect_srecord_reads_back(a, f.name + (f.optimize ? "-O" : ""));
     } catch (const ovik96::sim::LoadError& e) {
       assembled_error = e.what();
@@ -145,6 +155,17 @@ TEST_P(RoundTrip, ImageRunsAsTheText) {
   EXPECT_EQ(image_run.out, text_run.out);
   EXPECT_EQ(image_run.err, text_run.err);
   EXPECT_NE(text_run.out, "");
+  if (!f.expect.empty()) {
+    std::string plain;
+    std::istringstream lines(image_run.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (line.rfind("steps = ", 0) == 0) continue;
+      if (!line.empty() && line[0] == '[') line = line.substr(line.find("] ") + 2);
+      plain += line + "\n";
+    }
+    EXPECT_EQ(plain, f.expect);
+  }
   if (!HasFailure()) fs::remove_all(work);
 }
 
