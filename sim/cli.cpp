@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: ovik96-sim [options] program.asm\n"
+    "       ovik96-sim [options] --hex IMAGE --map MAP\n"
     "  --port FIRST:LAST    declare a port window (repeatable); above FFh or inside\n"
     "                       the special function registers 02h-17h\n"
     "  --in V,V,...         values for loads from port windows, in order (repeatable)\n"
@@ -34,6 +35,8 @@ constexpr const char* kUsage =
     "  --vcd FILE           write the port stores to FILE as a Value Change Dump\n"
     "                       (time = step number)\n"
     "  --count              print the number of executed instructions\n"
+    "  --hex IMAGE          run the machine code of an Intel HEX image of ovik96-asm\n"
+    "  --map MAP            the map ovik96-asm wrote with that image\n"
     "  --help               print this text\n"
     "  --version            print the version\n"
     "Numbers are decimal unless written as hexadecimal: with an h suffix (1F40h)\n"
@@ -196,6 +199,8 @@ struct Command {
   std::vector<DumpRequest> dumps;
   std::string file;
   std::string vcd;
+  std::string hex_image;
+  std::string map;
   bool count = false;
   bool show_signed = false;
   bool help = false;
@@ -266,6 +271,10 @@ auto parse_args(const std::vector<std::string>& args) -> Command {
     } else if (arg == "--port-reads") {
       no_value();
       cmd.options.show_port_reads = true;
+    } else if (arg == "--hex") {
+      cmd.hex_image = need();
+    } else if (arg == "--map") {
+      cmd.map = need();
     } else if (arg == "--count") {
       no_value();
       cmd.count = true;
@@ -276,7 +285,12 @@ auto parse_args(const std::vector<std::string>& args) -> Command {
       cmd.file = arg;
     }
   }
-  if (!cmd.help && !cmd.version && cmd.file.empty()) throw UsageError("no program file given");
+  if (!cmd.hex_image.empty() || !cmd.map.empty()) {
+    if (cmd.hex_image.empty() || cmd.map.empty()) throw UsageError("--hex and --map go together");
+    if (!cmd.file.empty()) throw UsageError("give a program file or --hex with --map, not both");
+  } else if (!cmd.help && !cmd.version && cmd.file.empty()) {
+    throw UsageError("no program file given");
+  }
   return cmd;
 }
 
@@ -320,7 +334,7 @@ auto run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostre
       flush_output(out);
       return kExitOk;
     }
-    Program program = load_file(cmd.file);
+    Program program = cmd.hex_image.empty() ? load_file(cmd.file) : load_image(cmd.hex_image, cmd.map);
     std::ofstream vcd;
     if (!cmd.vcd.empty()) {
       vcd.open(cmd.vcd, std::ios::binary | std::ios::trunc);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "machine.h"
@@ -33,10 +34,16 @@ struct InsnDef {
   Width width;         // destination width
   bool three;          // has a three-operand form
   std::uint8_t opcode_bytes;  // 2 for the signed multiply and divide (prefix byte)
+  std::uint8_t opcode;        // of the direct form (the byte after the FEh prefix, if any)
 };
+
+inline constexpr std::uint8_t kSignedPrefix = 0xFE;  // before MUL, MULB, DIV, DIVB
 
 // The definition for a mnemonic (any case), or nullptr.
 auto find_insn(std::string_view mnemonic) -> const InsnDef*;
+
+// Every row of the table.
+auto all_insns() -> std::span<const InsnDef>;
 
 // Source-operand width of an instruction: the destination width for most forms,
 // half of it for Mul/Div, a byte for LDBZE/LDBSE.

@@ -1,9 +1,14 @@
 // The loader: reads the assembler text and its #INCLUDE files, lays out the
 // segments, resolves names and decodes every instruction into an Inst.
 //
-// Pass 1 reads every line once: it defines labels and EQUs, moves the location
-// counters of RSEG, DSEG and CSEG, and sizes each instruction. Pass 2 evaluates
-// the operands, checks them against the chip's rules and picks the handler.
+// Reading parses every line once (a line that cannot be read keeps its error
+// until the layout reaches it, so errors come in the order of the text). The
+// layout then goes through the lines: it defines labels and EQUs, moves the
+// location counters of RSEG, DSEG and CSEG, and sizes each instruction. A jump
+// that does not reach its target is rewritten (relaxed) and the layout is done
+// again, until every jump reaches; sizes only grow, so this ends. Pass 2
+// evaluates the operands, checks them against the chip's rules, picks the
+// handler and writes the instruction's bytes into the image.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +17,7 @@
 #include <sstream>
 #include <utility>
 
+#include "encode.h"
 #include "isa.h"
 #include "machine.h"
 #include "text.h"
@@ -59,6 +65,16 @@ struct Pending {
   std::uint32_t address = 0;
   std::uint32_t size = 0;
   Width data_width = Width::Word;
+  std::uint32_t ordinal = 0;  // the instruction's number in the text, from 0
+  bool relaxed = false;       // a jump rewritten into a longer sequence
+  bool long_index = false;    // its indexed operand has the 16-bit displacement
+};
+
+// A line as read: parsed, or the error it gives when the layout reaches it.
+struct Item {
+  std::uint32_t line = 0;
+  ParsedLine pl;
+  std::string failure;
 };
 
 // A decoded source or memory operand.
@@ -79,8 +95,12 @@ class Loader {
   auto load(const std::string& display, const fs::path& path, const std::string& text) -> Program {
     std::vector<fs::path> stack;
     bool ended = read_file(display, path, text, stack, 0);
-    if (!ended) {
-      throw LoadError(display + ": error: missing END line (the compilation may not have finished)");
+    for (;;) {
+      layout();
+      if (!ended) {
+        throw LoadError(display + ": error: missing END line (the compilation may not have finished)");
+      }
+      if (!relax_jumps()) break;
     }
     check_overlaps();
     pass2();
@@ -88,8 +108,82 @@ class Loader {
   }
 
  private:
-  [[noreturn]] void fail(std::uint32_t line, const std::string& message) {
-    throw LoadError(data_->where(line) + ": error: " + message);
+  [[noreturn]] void fail(std::uint32_t line, const std::string& message) { throw LoadError(failure(line, message)); }
+  auto failure(std::uint32_t line, const std::string& message) const -> std::string {
+    return data_->where(line) + ": error: " + message;
+  }
+
+  // One layout of every line read, from empty location counters and names.
+  void layout() {
+    syms_.clear();
+    pending_.clear();
+    data_->placements.clear();
+    data_->code.clear();
+    data_->inst_address.clear();
+    data_->inst_size.clear();
+    data_->inst_line.clear();
+    data_->inst_operand.clear();
+    counters_ = {0x0000, 0x0400, 0x2080};
+    seg_ = Segment::Code;
+    origin_set_ = false;
+    data_->origin = 0x2080;
+    ordinal_ = 0;
+    for (const Item& item : items_) {
+      if (!item.failure.empty()) throw LoadError(item.failure);
+      statement(item.line, item.pl);
+    }
+  }
+
+  // The operand of a jump that names its target, or nullptr.
+  static auto jump_operand(const Pending& p) -> const Operand* {
+    auto op = static_cast<BranchOp>(p.def->op);
+    std::size_t at = op == BranchOp::Djnz ? 1 : op == BranchOp::Jbc || op == BranchOp::Jbs ? 2 : 0;
+    if (p.ops.size() != at + 1 || p.ops[at].kind != OperandKind::Direct) return nullptr;
+    return &p.ops[at];
+  }
+
+  static auto relaxable(const InsnDef& def) -> bool {
+    int bits = displacement_bits(def);
+    return bits == 8 || bits == 11;
+  }
+
+  // After a layout: marks every jump that does not reach its target for
+  // rewriting; true when one was marked (the layout must be done again). A
+  // target that cannot be evaluated is left to pass 2, which reports it.
+  auto relax_jumps() -> bool {
+    bool changed = false;
+    for (const Pending& p : pending_) {
+      if (p.def == nullptr) continue;
+      if (floor_.size() <= p.ordinal) floor_.resize(p.ordinal + 1, 0);
+      floor_[p.ordinal] = std::max(floor_[p.ordinal], p.size);
+      if (p.relaxed || !options_.relax || !relaxable(*p.def)) continue;
+      const Operand* op = jump_operand(p);
+      if (op == nullptr) continue;
+      std::optional<std::int64_t> to = eval(op->value, p.line, false);
+      if (!to) continue;
+      std::int64_t disp = *to - static_cast<std::int64_t>(p.address + p.size);
+      std::int64_t limit = std::int64_t{1} << (displacement_bits(*p.def) - 1);
+      if (disp >= -limit && disp < limit) continue;
+      if (relax_.size() <= p.ordinal) relax_.resize(p.ordinal + 1, false);
+      relax_[p.ordinal] = true;
+      changed = true;
+    }
+    return changed;
+  }
+
+  // The machine instructions a rewritten jump becomes, by size: the inverted
+  // jump over an LJMP; for DJNZ, which has no inverse, DJNZ to the LJMP and an
+  // SJMP over it; LJMP for SJMP and LCALL for SCALL.
+  static auto piece_sizes(const Pending& p) -> std::vector<std::uint32_t> {
+    if (!p.relaxed) return {p.size};
+    switch (static_cast<BranchOp>(p.def->op)) {
+      case BranchOp::Sjmp:
+      case BranchOp::Scall: return {3};
+      case BranchOp::Djnz: return {3, 2, 3};
+      case BranchOp::Jbc:
+      case BranchOp::Jbs: return {3, 3};
+      default: return {2, 3};
+    }
   }
 
   auto read_file(const std::string& display, const fs::path& path, const std::string& text,
@@ -112,23 +206,31 @@ class Loader {
       std::string_view body = trim(raw);
       if (body.empty()) continue;
       const auto line = static_cast<std::uint32_t>(data_->lines.size());
-      data_->lines.push_back({file, number, {}});
+      std::string_view as_written = raw;  // without the line end and trailing blanks
+      while (!as_written.empty() && trim(as_written.substr(as_written.size() - 1)).empty()) as_written.remove_suffix(1);
+      data_->lines.push_back({file, number, {}, std::string(as_written), false});
       if (ended) {
         if (trim(strip_comment(body)).empty()) continue;
-        fail(line, "text after END");
-      }
-      if (body[0] == '#') {
-        include(line, display, path, body, stack, depth);
+        items_.push_back({line, {}, failure(line, "text after END")});
         continue;
       }
-      ParsedLine pl;
-      try {
-        pl = parse_line(body);
-      } catch (const LineError& e) {
-        fail(line, e.message);
+      if (body[0] == '#') {
+        try {
+          include(line, display, path, body, stack, depth);
+        } catch (const LoadError& e) {
+          items_.push_back({line, {}, e.what()});
+        }
+        continue;
       }
-      data_->lines[line].text = pl.statement;
-      ended = statement(line, pl);
+      Item item{line, {}, {}};
+      try {
+        item.pl = parse_line(body);
+      } catch (const LineError& e) {
+        item.failure = failure(line, e.message);
+      }
+      data_->lines[line].text = item.pl.statement;
+      ended = item.failure.empty() && item.pl.equ_name.empty() && lower(item.pl.keyword) == "end";
+      items_.push_back(std::move(item));
     }
     stack.pop_back();
     return ended;
@@ -274,7 +376,7 @@ class Loader {
 
   auto seg_index() const -> std::size_t { return static_cast<std::size_t>(seg_); }
 
-  void place(std::uint32_t line, std::uint32_t size, bool is_code) {
+  void place(std::uint32_t line, std::uint32_t size, bool is_code, bool filled) {
     std::uint32_t first = counters_[seg_index()];
     std::uint32_t end = first + size;
     if (end > 0x10000) fail(line, "storage runs past the end of memory (FFFFh)");
@@ -282,7 +384,7 @@ class Loader {
     if (seg_ != Segment::Reg && size > 0 && first < 0x100) {
       fail(line, "storage at " + hex(first, 4) + "h lies in the register file; place it with RSEG");
     }
-    if (size > 0) data_->placements.push_back({first, size, seg_, is_code, line});
+    if (size > 0) data_->placements.push_back({first, size, seg_, is_code, line, filled});
     counters_[seg_index()] = end;
   }
 
@@ -337,7 +439,7 @@ class Loader {
     } else if (key == "dsb" || key == "dsw" || key == "dsd") {
       Width w = key == "dsb" ? Width::Byte : key == "dsw" ? Width::Word : Width::Long;
       std::int64_t n = count_operand(pl, line);
-      place(line, static_cast<std::uint32_t>(n) * width_bytes(w), false);
+      place(line, static_cast<std::uint32_t>(n) * width_bytes(w), false, false);
       note_storage(pl.label, w, static_cast<std::uint32_t>(n));
     } else if (key == "db" || key == "dw") {
       Width w = key == "db" ? Width::Byte : Width::Word;
@@ -351,7 +453,7 @@ class Loader {
       p.address = counter;
       p.size = static_cast<std::uint32_t>(pl.operands.size()) * width_bytes(w);
       p.data_width = w;
-      place(line, p.size, false);
+      place(line, p.size, false, true);
       pending_.push_back(std::move(p));
       note_storage(pl.label, w, static_cast<std::uint32_t>(pl.operands.size()));
     } else if (key == "end") {
@@ -364,13 +466,19 @@ class Loader {
       p.def = def;
       p.ops = pl.operands;
       p.address = counter;
-      p.size = instruction_size(*def, p.ops, line);
-      place(line, p.size, true);
-      data_->code.emplace_back();
-      data_->inst_address.push_back(static_cast<std::uint16_t>(p.address));
-      data_->inst_size.push_back(static_cast<std::uint8_t>(p.size));
-      data_->inst_line.push_back(line);
-      data_->inst_operand.emplace_back();
+      p.ordinal = ordinal_++;
+      p.relaxed = p.ordinal < relax_.size() && relax_[p.ordinal];
+      p.size = instruction_size(p);
+      place(line, p.size, true, true);
+      std::uint32_t at = p.address;
+      for (std::uint32_t size : piece_sizes(p)) {
+        data_->code.emplace_back();
+        data_->inst_address.push_back(static_cast<std::uint16_t>(at));
+        data_->inst_size.push_back(static_cast<std::uint8_t>(size));
+        data_->inst_line.push_back(line);
+        data_->inst_operand.emplace_back();
+        at += size;
+      }
       pending_.push_back(std::move(p));
     } else {
       fail(line, "unknown mnemonic or directive '" + pl.keyword + "'");
@@ -389,8 +497,18 @@ class Loader {
   // Byte lengths: the opcode (two bytes for signed multiply and divide), one byte
   // per register operand, and for the last operand: immediate 1 or 2 bytes by its
   // width, indirect 1, short indexed 2 (a displacement known here within
-  // -128..127), long indexed 3. Shifts are 3 bytes, branches as branch_size.
-  auto instruction_size(const InsnDef& def, const std::vector<Operand>& ops, std::uint32_t line) -> std::uint32_t {
+  // -128..127), long indexed 3. Shifts are 3 bytes, branches as branch_size, a
+  // rewritten jump the sum of its pieces. An indexed operand that was long in an
+  // earlier layout stays long, so that sizes only grow.
+  auto instruction_size(Pending& p) -> std::uint32_t {
+    const InsnDef& def = *p.def;
+    const std::vector<Operand>& ops = p.ops;
+    const std::uint32_t line = p.line;
+    if (p.relaxed) {
+      std::uint32_t total = 0;
+      for (std::uint32_t size : piece_sizes(p)) total += size;
+      return total;
+    }
     if (def.form == Form::Branch) return branch_size(static_cast<BranchOp>(def.op));
     if (def.form == Form::Flag) return 1;
     if (def.form == Form::Shift || def.form == Form::Norml) return 3;
@@ -411,10 +529,12 @@ class Loader {
         return size + (source_width(def) == Width::Byte ? 1 : 2);
       case OperandKind::Indexed: {
         std::optional<std::int64_t> d = eval(last.value, line, false);
-        if (d) {
+        bool was_long = p.ordinal < floor_.size() && floor_[p.ordinal] > size + 2;
+        if (d && !was_long) {
           auto s16 = static_cast<std::int16_t>(static_cast<std::uint16_t>(*d & 0xFFFF));
           if (s16 >= -128 && s16 <= 127) return size + 2;
         }
+        p.long_index = true;
         return size + 3;
       }
     }
@@ -450,7 +570,8 @@ class Loader {
       if (p.def == nullptr) {
         emit_data(p);
       } else {
-        decode(p, index++);
+        decode(p, index);
+        index += piece_sizes(p).size();
       }
     }
     // Every EQU must resolve, even one that nothing uses; the first bad one in
@@ -485,6 +606,7 @@ class Loader {
   void export_symbols() {
     for (const auto& [name, s] : syms_) {
       SymbolInfo info;
+      info.spelling = s.spelling;
       info.value = static_cast<std::int32_t>(s.value);
       info.is_label = s.is_label;
       info.segment = s.segment;
@@ -602,7 +724,9 @@ class Loader {
     fail(p.line, message);
   }
 
-  auto target(const Pending& p, const Operand& op, int bits) -> std::int32_t {
+  // The address a jump goes to: an instruction, within `bits` of the end of
+  // the jump (16: anywhere).
+  auto target(const Pending& p, const Operand& op, int bits) -> std::uint32_t {
     if (op.kind != OperandKind::Direct) fail(p.line, "jump target must be a label, not '" + op.text + "'");
     std::int64_t a = value(op.value, p.line);
     if (a < 0 || a > 0xFFFF) fail(p.line, "jump target '" + op.text + "' is outside memory");
@@ -619,236 +743,138 @@ class Loader {
                          " bytes, the limit is " + std::to_string(-limit) + ".." + std::to_string(limit - 1));
       }
     }
-    return index;
+    return static_cast<std::uint32_t>(a);
   }
 
-  // Direct operands in the special function registers (02h-17h), where a port
-  // window may lie: the simulation routes those reads and writes to the window.
-  void record_sfr_uses(const Pending& p, const Inst& in, std::size_t index) {
-    const InsnDef& def = *p.def;
-    const auto& ops = p.ops;
-    Width w = def.width;
-    Width sw = source_width(def);
-    auto use = [&](std::uint16_t a, Width uw, bool read, bool write) {
-      if (a < 2 || a >= kSpAddress) return;
-      data_->sfr_uses.push_back({static_cast<std::uint32_t>(index), a, static_cast<std::uint8_t>(uw), read, write});
-    };
-    auto direct_source = [&](const Operand& op) { return op.kind == OperandKind::Direct; };
-    switch (def.form) {
-      case Form::Alu: {
-        bool three = ops.size() == 3;
-        use(in.d, w, !three, static_cast<AluOp>(def.op) != AluOp::Cmp);
-        if (three) use(in.s1, w, true, false);
-        if (direct_source(ops.back())) use(in.a, w, true, false);
-        break;
-      }
-      case Form::Load:
-        use(in.d, w, false, true);
-        if (direct_source(ops[1])) use(in.a, sw, true, false);
-        break;
-      case Form::Store:
-        use(in.d, w, true, false);
-        if (direct_source(ops[1])) use(in.a, w, false, true);
-        break;
-      case Form::Mul:
-        use(in.d, w, ops.size() == 2, true);
-        if (ops.size() == 3) use(in.s1, sw, true, false);
-        if (direct_source(ops.back())) use(in.a, sw, true, false);
-        break;
-      case Form::Div:
-        use(in.d, w, true, true);
-        if (direct_source(ops[1])) use(in.a, sw, true, false);
-        break;
-      case Form::Shift:
-        use(in.d, w, true, true);
-        if (direct_source(ops[1])) use(in.a, Width::Byte, true, false);
-        break;
-      case Form::Unary:
-        use(in.d, w, static_cast<UnaryOp>(def.op) != UnaryOp::Clr, true);
-        break;
-      case Form::Push:
-        if (direct_source(ops[0])) use(in.a, Width::Word, true, false);
-        break;
-      case Form::Pop:
-        if (direct_source(ops[0])) use(in.a, Width::Word, false, true);
-        break;
-      case Form::Branch:
-        if (static_cast<BranchOp>(def.op) == BranchOp::Djnz) use(in.d, Width::Byte, true, true);
-        if (static_cast<BranchOp>(def.op) == BranchOp::Jbc || static_cast<BranchOp>(def.op) == BranchOp::Jbs) {
-          use(in.d, Width::Byte, true, false);
-        }
-        break;
-      case Form::Norml:
-        use(in.d, Width::Long, true, true);
-        use(in.a, Width::Byte, false, true);
-        break;
-      default:
-        break;
-    }
+  static void take_source(MachineInsn& mi, const Src& s) {
+    mi.mode = s.mode;
+    mi.a = s.a;
+    mi.disp = s.disp;
   }
 
+  // Evaluates and checks the operands of one instruction line, then places the
+  // machine instruction (or, for a rewritten jump, its pieces) at `index`.
   void decode(const Pending& p, std::size_t index) {
     const InsnDef& def = *p.def;
-    Inst in;
-    bool guard = false;
+    MachineInsn mi;
+    mi.def = &def;
+    mi.long_index = p.long_index;
     Width w = def.width;
     Width sw = source_width(def);
     const auto& ops = p.ops;
     switch (def.form) {
       case Form::Alu: {
         expect_operands(p, 2, def.three);
-        auto op = static_cast<AluOp>(def.op);
-        in.d = direct(ops[0], w, p.line, "the destination");
-        bool three = ops.size() == 3;
-        if (three) in.s1 = direct(ops[1], w, p.line, "the first source");
-        Src s = source(ops.back(), w, p.line);
-        in.a = s.a;
-        in.disp = s.disp;
-        in.fn = alu_handler(op, w, s.mode, three);
-        guard = (op != AluOp::Cmp && in.d < 2) || s.writes_zero;
+        mi.d = direct(ops[0], w, p.line, "the destination");
+        mi.three = ops.size() == 3;
+        if (mi.three) mi.s1 = direct(ops[1], w, p.line, "the first source");
+        take_source(mi, source(ops.back(), w, p.line));
         break;
       }
       case Form::Load: {
         expect_operands(p, 2);
-        in.d = direct(ops[0], w, p.line, "the destination");
-        Src s = source(ops[1], sw, p.line);
-        in.a = s.a;
-        in.disp = s.disp;
-        in.fn = load_handler(static_cast<LoadOp>(def.op), w, s.mode);
-        guard = in.d < 2 || s.writes_zero;
+        mi.d = direct(ops[0], w, p.line, "the destination");
+        take_source(mi, source(ops[1], sw, p.line));
         break;
       }
       case Form::Store: {
         expect_operands(p, 2);
-        in.d = direct(ops[0], w, p.line, "the stored register");
-        Src s = memory_dest(ops[1], w, p.line);
-        in.a = s.a;
-        in.disp = s.disp;
-        in.fn = store_handler(w, s.mode);
-        guard = s.writes_zero;
+        mi.d = direct(ops[0], w, p.line, "the stored register");
+        take_source(mi, memory_dest(ops[1], w, p.line));
         break;
       }
       case Form::Mul: {
         expect_operands(p, 2, def.three);
-        in.d = direct(ops[0], w, p.line, "the product");
-        bool three = ops.size() == 3;
-        if (three) in.s1 = direct(ops[1], sw, p.line, "the first factor");
-        Src s = source(ops.back(), sw, p.line);
-        in.a = s.a;
-        in.disp = s.disp;
-        in.fn = mul_handler(def.op == 1, w, s.mode, three);
-        guard = in.d < 2 || s.writes_zero;
+        mi.d = direct(ops[0], w, p.line, "the product");
+        mi.three = ops.size() == 3;
+        if (mi.three) mi.s1 = direct(ops[1], sw, p.line, "the first factor");
+        take_source(mi, source(ops.back(), sw, p.line));
         break;
       }
       case Form::Div: {
         expect_operands(p, 2);
-        in.d = direct(ops[0], w, p.line, "the dividend");
-        Src s = source(ops[1], sw, p.line);
-        in.a = s.a;
-        in.disp = s.disp;
-        in.fn = div_handler(def.op == 1, w, s.mode);
-        guard = in.d < 2 || s.writes_zero;
+        mi.d = direct(ops[0], w, p.line, "the dividend");
+        take_source(mi, source(ops[1], sw, p.line));
         break;
       }
       case Form::Shift: {
         expect_operands(p, 2);
-        in.d = direct(ops[0], w, p.line, "the shifted operand");
+        mi.d = direct(ops[0], w, p.line, "the shifted operand");
         const Operand& count = ops[1];
-        bool reg = false;
         if (count.kind == OperandKind::Immediate) {
           std::int64_t n = value(count.value, p.line);
           if (n < 0 || n > 15) fail(p.line, "shift count '" + count.text + "' is not within 0-15");
-          in.a = static_cast<std::uint16_t>(n);
+          mi.a = static_cast<std::uint16_t>(n);
+          mi.mode = Mode::Immediate;
         } else if (count.kind == OperandKind::Direct) {
-          in.a = direct(count, Width::Byte, p.line, "the shift count");
+          mi.a = direct(count, Width::Byte, p.line, "the shift count");
           // One byte carries both kinds of count: below 10h it is the count itself.
-          if (in.a < 0x10) {
-            fail(p.line, "shift count register '" + count.text + "' is at " + hex(in.a, 2) +
+          if (mi.a < 0x10) {
+            fail(p.line, "shift count register '" + count.text + "' is at " + hex(mi.a, 2) +
                              "h, below 10h: the chip takes that byte as the immediate count " +
-                             std::to_string(in.a) + " (write #" + std::to_string(in.a) +
+                             std::to_string(mi.a) + " (write #" + std::to_string(mi.a) +
                              " or use a register at 10h or above)");
           }
-          reg = true;
+          mi.mode = Mode::Direct;
         } else {
           fail(p.line, "shift count must be an immediate 0-15 or a byte register, not '" + count.text + "'");
         }
-        in.fn = shift_handler(static_cast<ShiftOp>(def.op), w, reg);
-        guard = in.d < 2;
         break;
       }
       case Form::Unary: {
         expect_operands(p, 1);
-        in.d = direct(ops[0], w, p.line, "the operand");
-        in.fn = unary_handler(static_cast<UnaryOp>(def.op), w);
-        guard = in.d < 2;
+        mi.d = direct(ops[0], w, p.line, "the operand");
         break;
       }
       case Form::Push: {
         expect_operands(p, 1);
-        Src s = source(ops[0], Width::Word, p.line);
-        in.a = s.a;
-        in.disp = s.disp;
-        in.fn = push_handler(s.mode);
-        guard = s.writes_zero;
+        take_source(mi, source(ops[0], Width::Word, p.line));
         break;
       }
       case Form::Pop: {
         expect_operands(p, 1);
-        Src s = memory_dest(ops[0], Width::Word, p.line);
-        in.a = s.a;
-        in.disp = s.disp;
-        in.fn = pop_handler(s.mode);
-        guard = s.writes_zero;
+        take_source(mi, memory_dest(ops[0], Width::Word, p.line));
         break;
       }
       case Form::Branch: {
         auto op = static_cast<BranchOp>(def.op);
+        int bits = p.relaxed ? 16 : displacement_bits(def);
         if (op == BranchOp::Ret || op == BranchOp::Trap) {
           expect_operands(p, 0);
-          in.a = static_cast<std::uint16_t>((p.address + p.size) & 0xFFFF);  // return address of TRAP
         } else if (op == BranchOp::Br) {
           expect_operands(p, 1);
           if (ops[0].kind != OperandKind::Indirect) {
             fail(p.line, "br jumps to the address held in a word register, written [reg], not '" + ops[0].text +
                              "' (jump to a label with sjmp or ljmp)");
           }
-          in.a = pointer(ops[0], p.line);
+          mi.a = pointer(ops[0], p.line);
         } else if (op == BranchOp::Jbc || op == BranchOp::Jbs) {
           expect_operands(p, 3);
-          in.d = direct(ops[0], Width::Byte, p.line, "the tested register");
+          mi.d = direct(ops[0], Width::Byte, p.line, "the tested register");
           if (ops[1].kind != OperandKind::Direct) {
             fail(p.line, "the bit number must be a plain number 0-7, not '" + ops[1].text + "'");
           }
           std::int64_t bit = value(ops[1].value, p.line);
           if (bit < 0 || bit > 7) fail(p.line, "bit number '" + ops[1].text + "' is not within 0-7");
-          in.a = static_cast<std::uint16_t>(1u << bit);
-          in.target = target(p, ops[2], 8);
+          mi.bit = static_cast<std::uint8_t>(bit);
+          mi.target = target(p, ops[2], bits);
         } else if (op == BranchOp::Djnz) {
           expect_operands(p, 2);
-          in.d = direct(ops[0], Width::Byte, p.line, "the counter");
-          in.target = target(p, ops[1], 8);
-          guard = in.d < 2;
+          mi.d = direct(ops[0], Width::Byte, p.line, "the counter");
+          mi.target = target(p, ops[1], bits);
         } else {
           expect_operands(p, 1);
-          int bits = op == BranchOp::Ljmp || op == BranchOp::Lcall ? 16
-                     : op == BranchOp::Sjmp || op == BranchOp::Scall ? 11
-                                                                      : 8;
-          in.target = target(p, ops[0], bits);
-          in.a = static_cast<std::uint16_t>((p.address + p.size) & 0xFFFF);  // return address of a call
+          mi.target = target(p, ops[0], bits);
         }
-        in.fn = branch_handler(op);
         break;
       }
       case Form::Flag:
         expect_operands(p, 0);
-        in.fn = flag_handler(static_cast<FlagOp>(def.op));
         break;
       case Form::Norml:
         expect_operands(p, 2);
-        in.d = direct(ops[0], Width::Long, p.line, "the normalized long");
-        in.a = direct(ops[1], Width::Byte, p.line, "the shift count");
-        in.fn = norml_handler();
-        guard = in.a < 2;
+        mi.d = direct(ops[0], Width::Long, p.line, "the normalized long");
+        mi.a = direct(ops[1], Width::Byte, p.line, "the shift count");
         break;
       case Form::Skip:
         // SKIP is a two-byte no-operation: the chip skips the byte after the opcode.
@@ -857,12 +883,14 @@ class Loader {
           if (ops[0].kind != OperandKind::Direct) fail(p.line, "skip takes a byte value, not '" + ops[0].text + "'");
           std::int64_t b = value(ops[0].value, p.line);
           if (b < 0 || b > 0xFF) fail(p.line, "skip's byte '" + ops[0].text + "' is not within 0-FFh");
+          mi.a = static_cast<std::uint16_t>(b);
         }
-        in.fn = flag_handler(FlagOp::Nop);
         break;
     }
-    if (in.fn == nullptr) fail(p.line, "internal error: no handler for '" + std::string(def.mnemonic) + "'");
-    record_sfr_uses(p, in, index);
+    if ((mi.mode == Mode::Indexed || mi.mode == Mode::Absolute) && !mi.long_index) {
+      auto s16 = static_cast<std::int16_t>(mi.disp);
+      if (s16 < -128 || s16 > 127) fail(p.line, "internal error: a short displacement that does not fit");
+    }
     // The operand a fault message names: the one that may be memory.
     switch (def.form) {
       case Form::Alu:
@@ -886,11 +914,83 @@ class Loader {
       default:
         break;
     }
-    if (guard) {
-      in.inner = in.fn;
-      in.fn = zero_guard_handler();
+    if (!p.relaxed) {
+      place_instruction(p.line, index, mi, p.address, p.size);
+      return;
     }
-    std::uint32_t after = p.address + p.size;
+    relaxed(p, index, mi);
+  }
+
+  // A rewritten jump: its pieces, each an instruction of its own with a line of
+  // its own for the trace (the same file and line number, the piece as text).
+  void relaxed(const Pending& p, std::size_t index, const MachineInsn& mi) {
+    const InsnDef& def = *p.def;
+    auto op = static_cast<BranchOp>(def.op);
+    const std::vector<std::uint32_t> sizes = piece_sizes(p);
+    const std::uint32_t end = p.address + p.size;
+    const Operand& far = *jump_operand(p);
+    std::vector<std::pair<MachineInsn, std::string>> pieces;
+    auto ljmp = [&](const char* mnemonic) {
+      MachineInsn j;
+      j.def = find_insn(mnemonic);
+      j.target = mi.target;
+      pieces.emplace_back(j, std::string(mnemonic) + " " + far.text);
+    };
+    if (op == BranchOp::Sjmp || op == BranchOp::Scall) {
+      ljmp(op == BranchOp::Sjmp ? "ljmp" : "lcall");
+    } else if (op == BranchOp::Djnz) {
+      MachineInsn d = mi;
+      d.target = p.address + sizes[0] + sizes[1];
+      pieces.emplace_back(d, "djnz " + p.ops[0].text + ", " + address_text(d.target));
+      MachineInsn over;
+      over.def = find_insn("sjmp");
+      over.target = end;
+      pieces.emplace_back(over, "sjmp " + address_text(end));
+      ljmp("ljmp");
+    } else {
+      MachineInsn inv = mi;
+      inv.def = &inverse_jump(def);
+      inv.target = end;
+      std::string text(inv.def->mnemonic);
+      if (op == BranchOp::Jbc || op == BranchOp::Jbs) text += " " + p.ops[0].text + ", " + p.ops[1].text + ",";
+      pieces.emplace_back(inv, text + " " + address_text(end));
+      ljmp("ljmp");
+    }
+    std::string note;
+    std::uint32_t at = p.address;
+    const SourceLine& source = data_->lines[p.line];
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      const auto line = static_cast<std::uint32_t>(data_->lines.size());
+      data_->lines.push_back({source.file, source.number, pieces[k].second, {}, true});
+      data_->inst_line[index + k] = line;
+      place_instruction(line, index + k, pieces[k].first, at, sizes[k]);
+      at += sizes[k];
+      note += (note.empty() ? "" : " / ") + pieces[k].second;
+    }
+    data_->rewrites.emplace_back(p.line, note);
+  }
+
+  // An address as the text writes it: hexadecimal with the h, a leading 0 before a letter.
+  static auto address_text(std::uint32_t a) -> std::string {
+    std::string h = hex(a & 0xFFFF, 4) + "h";
+    return std::isdigit(static_cast<unsigned char>(h[0])) ? h : "0" + h;
+  }
+
+  // One machine instruction at `index`: the decoded form for the executor and
+  // its bytes in the image.
+  void place_instruction(std::uint32_t line, std::size_t index, const MachineInsn& mi, std::uint32_t address,
+                         std::uint32_t size) {
+    Inst in = make_inst(mi, address, size);
+    if (displacement_bits(*mi.def) > 0) in.target = data_->index_of[mi.target & 0xFFFF];
+    record_sfr_uses(mi, static_cast<std::uint32_t>(index), data_->sfr_uses);
+    std::array<std::uint8_t, kMaxInsnBytes> bytes{};
+    std::uint32_t n = encode(mi, address, bytes.data());
+    if (n != size) {
+      fail(line, "internal error: '" + std::string(mi.def->mnemonic) + "' encodes in " + std::to_string(n) +
+                     " bytes, laid out as " + std::to_string(size));
+    }
+    for (std::uint32_t k = 0; k < n; ++k) data_->image[(address + k) & 0xFFFF] = bytes[k];
+    std::uint32_t after = address + size;
     in.next = after <= 0xFFFF ? data_->index_of[after] : kFellOff;
     if (in.next < 0) in.next = kFellOff;
     data_->code[index] = in;
@@ -900,6 +1000,10 @@ class Loader {
   LoadOptions options_;
   std::unordered_map<std::string, Sym> syms_;
   std::vector<Pending> pending_;
+  std::vector<Item> items_;
+  std::vector<std::uint32_t> floor_;  // by instruction: its size in the last layout
+  std::vector<bool> relax_;           // by instruction: a rewritten jump
+  std::uint32_t ordinal_ = 0;
   Segment seg_ = Segment::Code;
   std::array<std::uint32_t, 3> counters_{0x0000, 0x0400, 0x2080};
   bool origin_set_ = false;

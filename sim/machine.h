@@ -72,6 +72,8 @@ struct SourceLine {
   std::uint32_t file = 0;
   std::uint32_t number = 0;
   std::string text;  // the statement as written, without label and comment
+  std::string source;  // the whole line as written (for the listing)
+  bool piece = false;  // not a line of the text: one instruction of a rewritten jump
 };
 
 enum class Segment : std::uint8_t { Reg, Data, Code };
@@ -83,9 +85,11 @@ struct Placement {
   Segment segment = Segment::Code;
   bool is_code = false;  // instruction bytes (otherwise data or reservation)
   std::uint32_t line = 0;
+  bool filled = false;   // its bytes are given (instructions, DB, DW), not only reserved
 };
 
 struct SymbolInfo {
+  std::string spelling;  // as the definition writes it
   std::int32_t value = 0;
   bool is_label = false;
   Segment segment = Segment::Code;
@@ -120,6 +124,9 @@ struct ProgramData {
   std::vector<Placement> placements;
   std::unordered_map<std::string, SymbolInfo> symbols;
   std::array<std::string, 128> word_names;  // register-file words, for the trace
+  // Jumps that did not reach and were rewritten: the line and what it became
+  // ("jne 2095h / ljmp far").
+  std::vector<std::pair<std::uint32_t, std::string>> rewrites;
 
   auto where(std::uint32_t line) const -> std::string;
 };

@@ -2,6 +2,7 @@
 //
 // This header is the whole interface of the simulator subsystem:
 //   load_file / load_text   assembler text -> Program (or LoadError)
+//   load_image              Intel HEX image and map of ovik96-asm -> Program
 //   Simulation              one run of a Program: 64 KiB of memory, the register file,
 //                           the PSW, the port windows and the inputs they consume
 //   run_cli                 the command line of ovik96-sim, with its streams injected
@@ -72,6 +73,10 @@ struct LoadOptions {
   // that check what compiled code computes apart from where it is placed; the
   // command line has no such option.
   bool align_storage = false;
+  // Rewrite a jump whose target is out of its reach: a conditional jump (also
+  // DJNZ, JBC, JBS) into the inverted jump over an LJMP, SJMP into LJMP, SCALL
+  // into LCALL, as the assembler does. Off: such a jump is a load error.
+  bool relax = true;
 };
 
 // Reads `path` and the files it includes. Throws LoadError.
@@ -80,6 +85,11 @@ auto load_file(const std::string& path, LoadOptions options = {}) -> Program;
 // Loads assembler text held in memory. `name` is used in messages, and #INCLUDE
 // files are looked up in the folder of `name` (the current folder if it has none).
 auto load_text(std::string_view text, const std::string& name, LoadOptions options = {}) -> Program;
+
+// Loads the Intel HEX image that ovik96-asm wrote and its map: the instructions
+// are decoded from the image's bytes at the addresses the map gives, so sizes and
+// jump distances are those of the machine code. Throws LoadError.
+auto load_image(const std::string& hex_path, const std::string& map_path) -> Program;
 
 // Addresses first..last (inclusive) are a memory-mapped port window.
 struct PortWindow {

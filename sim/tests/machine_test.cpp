@@ -387,14 +387,17 @@ const LoadCase kLoadCases[] = {
 
 class Load : public testing::TestWithParam<LoadCase> {};
 
+// Without jump rewriting, so that a jump out of reach is an error (relax_test.cpp
+// has the same limits with rewriting).
 TEST_P(Load, AcceptsOrNamesTheLine) {
   const LoadCase& c = GetParam();
+  const ovik96::sim::LoadOptions strict{.align_storage = false, .relax = false};
   if (c.bad_line == 0) {
-    EXPECT_NO_THROW(load_text(program_text(c.code), "t.asm"));
+    EXPECT_NO_THROW(load_text(program_text(c.code), "t.asm", strict));
     return;
   }
   try {
-    load_text(program_text(c.code), "t.asm");
+    load_text(program_text(c.code), "t.asm", strict);
     ADD_FAILURE() << "loaded, expected an error on body line " << c.bad_line;
   } catch (const ovik96::sim::LoadError& e) {
     std::string want = "t.asm:" + std::to_string(kFirstBodyLine + c.bad_line - 1) + ": error: ";
