@@ -112,7 +112,8 @@ CodeGen::Sign CodeGen::operand_sign(const ExprNode* n) {
   switch (n->op) {
     case OP_CONST_WORD:
     case OP_CONST_BYTE:
-      return Sign::kNeutral;
+      // A number is neither, unless folding made it of a negation.
+      return (n->flags & EXPR_SIGNED_CONSTANT) ? Sign::kSigned : Sign::kNeutral;
     case OP_VAR:
       return is_signed(sym_.symbol_type(static_cast<SymbolIndex>(n->value))) ? Sign::kSigned : Sign::kUnsigned;
     case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: case OP_BOOL_TO_LONG:

@@ -61,7 +61,13 @@ struct ExprNode {
   int16_t value = 0;
   ExprNode* left = nullptr;
   ExprNode* right = nullptr;
+  uint16_t flags = 0;  // EXPR_SIGNED_CONSTANT
 };
+
+// A constant that folding made of a negation (or of operators over one): it
+// is signed, as the expression it replaces was, so -O keeps its meaning
+// (`w div -2` divides by -2 with and without -O).
+constexpr uint16_t EXPR_SIGNED_CONSTANT = 1;
 
 // Operand and built-in nodes carry the code of the token they come from.
 constexpr bool same_code(uint16_t node, TokenCode token) { return node == token; }
@@ -190,8 +196,9 @@ class Folder {
   bool fold_div(ExprNode* n);
   bool fold_mod(ExprNode* n);
   static bool both_constant(const ExprNode* n);
+  static uint16_t operand_flags(const ExprNode* n);
   static void swap_operands(ExprNode* n);
-  void make_constant(ExprNode* n, int v, uint16_t kind = OP_CONST_WORD);
+  void make_constant(ExprNode* n, int v, uint16_t kind = OP_CONST_WORD, uint16_t flags = 0);
   void make_truth(ExprNode* n, bool v);
   void replace_by_left(ExprNode* n);
   bool may_be_long(const ExprNode* n) const;

@@ -110,10 +110,11 @@ bool Folder::negation_may_go(const ExprNode* negated, const ExprNode* other) con
   return false;
 }
 
-void Folder::make_constant(ExprNode* n, int v, uint16_t kind) {
+void Folder::make_constant(ExprNode* n, int v, uint16_t kind, uint16_t flags) {
   pool_.free_children(n);
   n->op = kind;
   n->value = wrap16(v);
+  n->flags = flags;
 }
 
 // True is the word 0FFFFh, whose low byte is the 0FFh of a compiled relation
@@ -173,12 +174,12 @@ void Folder::fold_node(ExprNode* n) {
       }
       case OP_NOT:
         fold_node(n->left);
-        if (is_constant(n->left)) make_constant(n, ~n->left->value, n->left->op);
+        if (is_constant(n->left)) make_constant(n, ~n->left->value, n->left->op, n->left->flags);
         return;
       case OP_SUB:
         if (n->right == nullptr) {
           fold_node(n->left);
-          if (is_constant(n->left)) make_constant(n, -n->left->value, n->left->op);
+          if (is_constant(n->left)) make_constant(n, -n->left->value, n->left->op, EXPR_SIGNED_CONSTANT);
           return;
         }
         [[fallthrough]];
@@ -215,6 +216,11 @@ bool Folder::fold_binary(const OperatorInfo& info, ExprNode* n) {
   return false;
 }
 
+// The sign flags a constant made of the two operands of `n` carries.
+uint16_t Folder::operand_flags(const ExprNode* n) {
+  return static_cast<uint16_t>(n->left->flags | (n->right ? n->right->flags : 0));
+}
+
 bool Folder::both_constant(const ExprNode* n) { return is_constant(n->left) && is_constant(n->right); }
 
 void Folder::swap_operands(ExprNode* n) { std::swap(n->left, n->right); }
@@ -229,9 +235,9 @@ bool Folder::fold_logical(ExprNode* n) {
       case OP_AND: make_truth(n, a != 0 && b != 0); break;
       case OP_OR: make_truth(n, a != 0 || b != 0); break;
       case OP_XOR: make_truth(n, (a != 0) != (b != 0)); break;
-      case OP_BIT_AND: make_constant(n, a & b); break;
-      case OP_BIT_OR: make_constant(n, a | b); break;
-      default: make_constant(n, a ^ b); break;
+      case OP_BIT_AND: make_constant(n, a & b, OP_CONST_WORD, operand_flags(n)); break;
+      case OP_BIT_OR: make_constant(n, a | b, OP_CONST_WORD, operand_flags(n)); break;
+      default: make_constant(n, a ^ b, OP_CONST_WORD, operand_flags(n)); break;
     }
     return false;
   }
@@ -280,9 +286,9 @@ bool Folder::fold_shift(ExprNode* n) {
     // shr is logical, over the constant's own width, as the code shifts.
     const int bits = n->left->op == OP_CONST_BYTE ? a & 0xFF : a & 0xFFFF;
     if (n->op == OP_SHL)
-      make_constant(n, count >= 16 ? 0 : (a << count));
+      make_constant(n, count >= 16 ? 0 : (a << count), OP_CONST_WORD, operand_flags(n));
     else
-      make_constant(n, count >= 16 ? 0 : (bits >> count));
+      make_constant(n, count >= 16 ? 0 : (bits >> count), OP_CONST_WORD, operand_flags(n));
   }
   return false;
 }
@@ -294,7 +300,7 @@ bool Folder::fold_multiply(ExprNode* n) {
   ExprNode* r = n->right;
   const int b = r->value;
   if (both_constant(n)) {
-    make_constant(n, l->value * b);
+    make_constant(n, l->value * b, OP_CONST_WORD, operand_flags(n));
     return false;
   }
   if (is_constant(l)) {
@@ -319,6 +325,7 @@ bool Folder::fold_multiply(ExprNode* n) {
   if (l->op == OP_MUL && is_word_constant(l->right)) {
     if (is_constant(r)) {
       l->right->value = wrap16(l->right->value * b);
+      l->right->flags |= r->flags;
       replace_by_left(n);
       return true;
     }
@@ -329,6 +336,7 @@ bool Folder::fold_multiply(ExprNode* n) {
   }
   if (l->op == OP_MUL && is_word_constant(l->left) && is_constant(r)) {
     l->left->value = wrap16(l->left->value * b);
+    l->left->flags |= r->flags;
     replace_by_left(n);
     return true;
   }
@@ -341,7 +349,7 @@ bool Folder::fold_add(ExprNode* n) {
   ExprNode* r = n->right;
   const int b = r->value;
   if (both_constant(n)) {
-    make_constant(n, l->value + b);
+    make_constant(n, l->value + b, OP_CONST_WORD, operand_flags(n));
     return false;
   }
   if (is_constant(l) && !is_word_constant(r)) {
@@ -368,6 +376,7 @@ bool Folder::fold_add(ExprNode* n) {
   if (l->op == OP_ADD && is_word_constant(l->right)) {
     if (is_constant(r)) {
       l->right->value = wrap16(l->right->value + b);
+      l->right->flags |= r->flags;
       replace_by_left(n);
       return true;
     }
@@ -378,6 +387,7 @@ bool Folder::fold_add(ExprNode* n) {
   }
   if (l->op == OP_SUB && l->right && is_word_constant(l->left) && is_constant(r)) {
     l->left->value = wrap16(l->left->value + b);
+    l->left->flags |= r->flags;
     replace_by_left(n);
     return true;
   }
@@ -397,7 +407,7 @@ bool Folder::fold_subtract(ExprNode* n) {
   ExprNode* r = n->right;
   const int b = r->value;
   if (both_constant(n)) {
-    make_constant(n, n->left->value - b);
+    make_constant(n, n->left->value - b, OP_CONST_WORD, operand_flags(n));
     return false;
   }
   if (is_constant(r)) {
@@ -419,7 +429,7 @@ bool Folder::fold_subtract(ExprNode* n) {
 }
 
 bool Folder::fold_quotient(ExprNode* n) {
-  if (both_constant(n)) make_constant(n, quotient(n->left->value, n->right->value));
+  if (both_constant(n)) make_constant(n, quotient(n->left->value, n->right->value), OP_CONST_WORD, operand_flags(n));
   return false;
 }
 
@@ -427,7 +437,7 @@ bool Folder::fold_div(ExprNode* n) {
   ExprNode* r = n->right;
   const int b = r->value;
   if (both_constant(n)) {
-    make_constant(n, quotient(n->left->value, b));
+    make_constant(n, quotient(n->left->value, b), OP_CONST_WORD, operand_flags(n));
     return false;
   }
   if (is_constant(r)) {
@@ -448,7 +458,7 @@ bool Folder::fold_mod(ExprNode* n) {
   ExprNode* r = n->right;
   const int b = r->value;
   if (both_constant(n)) {
-    make_constant(n, remainder(n->left->value, b));
+    make_constant(n, remainder(n->left->value, b), OP_CONST_WORD, operand_flags(n));
     return false;
   }
   if (is_constant(r)) {
