@@ -958,10 +958,12 @@ class Loader {
     }
     std::string note;
     std::uint32_t at = p.address;
-    const SourceLine& source = data_->lines[p.line];
+    // Copies, not references: each push_back may move the lines.
+    const auto file = data_->lines[p.line].file;
+    const auto number = data_->lines[p.line].number;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
       const auto line = static_cast<std::uint32_t>(data_->lines.size());
-      data_->lines.push_back({source.file, source.number, pieces[k].second, {}, true});
+      data_->lines.push_back({file, number, pieces[k].second, {}, true});
       data_->inst_line[index + k] = line;
       place_instruction(line, index + k, pieces[k].first, at, sizes[k]);
       at += sizes[k];
