@@ -217,7 +217,6 @@ class CodeGen {
   long code_at_ = -1;
   bool unit_ = false;
   void pad(long bytes, long* at);
-  std::string line_;
   int depth_ = 0;
 };
 

@@ -54,13 +54,11 @@ const char* NameRing::name(uint16_t address, bool word) {
 }
 
 void CodeGen::emit(std::string_view tmpl, std::initializer_list<FmtArg> args) {
-  line_.clear();
   if (!label_suffix_.empty() && tmpl.find("ll%d") != std::string_view::npos) {
-    format_to(line_, label_template(tmpl), args);
+    out_.write_format(label_template(tmpl), args);
   } else {
-    format_to(line_, tmpl, args);
+    out_.write_format(tmpl, args);
   }
-  out_.write(line_);
 }
 
 // Every label name of the output ("ll%d", "nll%d") is written by a template
