@@ -53,15 +53,19 @@ char* put_hex(char* out, unsigned long long v, int width, bool number_token) {
 }
 
 char* put_decimal(char* out, long long v) {
-  char digits[24];
-  int n = 0;
   unsigned long long mag = v < 0 ? 0ULL - static_cast<unsigned long long>(v)
                                  : static_cast<unsigned long long>(v);
+  if (v < 0) *out++ = '-';
+  if (mag < 10) {
+    *out++ = static_cast<char>('0' + mag);
+    return out;
+  }
+  char digits[24];
+  int n = 0;
   do {
     digits[n++] = static_cast<char>('0' + mag % 10);
     mag /= 10;
   } while (mag != 0);
-  if (v < 0) *out++ = '-';
   while (n > 0) *out++ = digits[--n];
   return out;
 }
@@ -221,6 +225,29 @@ bool TemplateCache::compile(std::string_view tmpl, Entry& e) {
   return true;
 }
 
+namespace {
+
+// Equal texts of the same length, compared eight bytes at a time without
+// reading past either end.
+bool same_text(const char* a, const char* b, size_t n) {
+  if (n >= 8) {
+    uint64_t x, y;
+    for (size_t k = 0; k + 8 <= n; k += 8) {
+      std::memcpy(&x, a + k, 8);
+      std::memcpy(&y, b + k, 8);
+      if (x != y) return false;
+    }
+    std::memcpy(&x, a + n - 8, 8);
+    std::memcpy(&y, b + n - 8, 8);
+    return x == y;
+  }
+  for (size_t k = 0; k < n; ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
+
+}  // namespace
+
 const TemplateCache::Entry* TemplateCache::find(std::string_view tmpl) {
   const auto address = reinterpret_cast<uintptr_t>(tmpl.data());
   for (size_t slot = ((address >> 3) ^ (address >> 13)) & (kSlots - 1);; slot = (slot + 1) & (kSlots - 1)) {
@@ -228,8 +255,7 @@ const TemplateCache::Entry* TemplateCache::find(std::string_view tmpl) {
     if (e.key == tmpl.data() && e.key_size == tmpl.size()) {
       // The same address may hold another text by now (a template built at
       // run time); such a one is formatted afresh.
-      if (std::memcmp(text_.data() + e.source, tmpl.data(), tmpl.size()) == 0) return &e;
-      return nullptr;
+      return same_text(text_.data() + e.source, tmpl.data(), tmpl.size()) ? &e : nullptr;
     }
     if (e.key == nullptr) {
       if (entries_ >= kMostEntries || tmpl.data() == nullptr || !compile(tmpl, e)) return nullptr;
@@ -239,33 +265,31 @@ const TemplateCache::Entry* TemplateCache::find(std::string_view tmpl) {
   }
 }
 
-size_t TemplateCache::bound(std::string_view tmpl, std::initializer_list<FmtArg> args) {
-  found_ = find(tmpl);
-  found_key_ = tmpl;
-  if (found_ == nullptr) return format_bound(tmpl, args);
-  size_t n = found_->literal_bytes + kCopyBlock;
-  for (const FmtArg& a : args) n += a.is_text() ? 2 * a.text().size() : kNumberBound;
-  return n;
-}
-
-char* TemplateCache::format(char* const start, std::string_view tmpl, std::initializer_list<FmtArg> args) {
-  const Entry* e = found_key_.data() == tmpl.data() && found_key_.size() == tmpl.size() ? found_ : find(tmpl);
-  found_ = nullptr;
-  found_key_ = {};
-  if (e == nullptr || e->arguments != args.size()) return format_raw(start, tmpl, args, true);
+char* TemplateCache::format(char* const start, size_t room, std::string_view tmpl,
+                            std::initializer_list<FmtArg> args) {
+  const Entry* e = find(tmpl);
+  if (e == nullptr || e->arguments != args.size()) {
+    if (format_bound(tmpl, args) > room) return nullptr;
+    return format_raw(start, tmpl, args, true);
+  }
+  size_t need = e->literal_bytes + kCopyBlock;
+  for (const FmtArg& a : args) need += a.is_text() ? 2 * a.text().size() : kNumberBound;
+  if (need > room) return nullptr;
   char* out = start;
   const FmtArg* arg = args.begin();
-  const Step* st = steps_.data() + e->first_step;
-  for (const Step* const last = st + e->steps;; ++st) {
-    // Runs are short: copy whole blocks, past the run's end if need be (the
-    // caller's room has a block to spare), then step over the run alone.
-    const char* from = text_.data() + st->text;
-    for (size_t done = 0; done < st->length; done += kCopyBlock)
+  const char* const text = text_.data();
+  for (const Step* st = steps_.data() + e->first_step;; ++st) {
+    // Runs are short: copy a whole block, past the run's end if need be (the
+    // room has a block to spare), then step over the run alone.
+    const char* from = text + st->text;
+    std::memcpy(out, from, kCopyBlock);
+    for (size_t done = kCopyBlock; done < st->length; done += kCopyBlock)
       std::memcpy(out + done, from + done, kCopyBlock);
     out += st->length;
-    if (st == last - 1) break;
-    const FmtArg& a = *arg++;
+    const FmtArg& a = *arg;
     switch (st->conversion) {
+      case 0:
+        return out;
       case 's': {
         if (!a.is_text()) return format_raw(start, tmpl, args, true);
         out = copy_text(out, a.text().data(), a.text().data() + a.text().size(), true);
@@ -285,8 +309,8 @@ char* TemplateCache::format(char* const start, std::string_view tmpl, std::initi
         out = put_hex(out, static_cast<unsigned long long>(a.number()) & 0xFFFFFFFFULL, st->width, st->number);
         break;
     }
+    ++arg;
   }
-  return out;
 }
 
 void format_to(std::string& out, std::string_view tmpl, std::initializer_list<FmtArg> args) {

@@ -66,11 +66,10 @@ char* format_raw(char* out, std::string_view tmpl, std::initializer_list<FmtArg>
 class TemplateCache {
  public:
   TemplateCache();
-  // The most bytes format() can write for this template and these
-  // arguments; it finds the template for the format() call that follows.
-  size_t bound(std::string_view tmpl, std::initializer_list<FmtArg> args);
-  // Writes like format_raw with CR LF, at `out` with room for bound() bytes.
-  char* format(char* out, std::string_view tmpl, std::initializer_list<FmtArg> args);
+  // Writes like format_raw with CR LF at `out`, where `room` bytes are
+  // free, and returns the end of what it wrote; nullptr, with nothing
+  // written, when the room may be too small.
+  char* format(char* out, size_t room, std::string_view tmpl, std::initializer_list<FmtArg> args);
 
  private:
   // One literal run of the text and the conversion after it.
@@ -101,8 +100,6 @@ class TemplateCache {
   std::vector<Step> steps_;
   std::string text_;
   size_t entries_ = 0;
-  const Entry* found_ = nullptr;  // what bound() found, for found_key_
-  std::string_view found_key_;
 };
 
 }  // namespace ovik

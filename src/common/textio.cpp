@@ -102,7 +102,13 @@ void DosWriter::write(std::string_view text) {
 void DosWriter::write_format(std::string_view tmpl, std::initializer_list<FmtArg> args) {
   // The formatter may stop with an internal error half-way: what it wrote
   // counts only once it returns.
-  char* const end = templates_.format(room(templates_.bound(tmpl, args)), tmpl, args);
+  char* end = templates_.format(buffer_.data() + used_, buffer_.size() - used_, tmpl, args);
+  if (end == nullptr) {
+    // A line longer than what is left: the buffer goes out first, and
+    // grows for a line longer than itself.
+    char* const at = room(format_bound(tmpl, args) + kSlack);
+    end = templates_.format(at, buffer_.size() - used_, tmpl, args);
+  }
   used_ = static_cast<size_t>(end - buffer_.data());
   if (used_ >= kFlushAt) hand_over();
 }
