@@ -17,15 +17,19 @@
 
 namespace ovik {
 
-// Sixteen name buffers used round-robin: a returned name stays intact for
-// the next fifteen calls on the same ring.
+// Register names. Those of the register file (addresses below 100h) are
+// made once and stay valid; others come from sixteen buffers used
+// round-robin, so a returned name stays intact for the next fifteen calls.
 class NameRing {
  public:
   const char* byte_name(uint16_t address) { return name(address, false); }
   const char* word_name(uint16_t address) { return name(address, true); }
 
  private:
+  static constexpr uint16_t kTabled = 0x100;
   const char* name(uint16_t address, bool word);
+  static std::array<char, 12> make(uint16_t address, bool word);
+  std::array<std::array<std::array<char, 12>, kTabled>, 2> tabled_{};
   std::array<std::array<char, 12>, 16> buffers_{};
   int index_ = 0;
 };
@@ -217,7 +221,6 @@ class CodeGen {
   long code_at_ = -1;
   bool unit_ = false;
   void pad(long bytes, long* at);
-  std::string line_;
   int depth_ = 0;
 };
 

@@ -9,8 +9,20 @@
 namespace ovik {
 
 const char* NameRing::name(uint16_t address, bool word) {
+  // The names of the register file are made once and then looked up.
+  if (address < kTabled) {
+    std::array<char, 12>& entry = tabled_[word ? 1 : 0][address];
+    if (entry[0] == '\0') entry = make(address, word);
+    return entry.data();
+  }
   index_ = (index_ + 1) % 16;
-  char* buf = buffers_[index_].data();
+  buffers_[index_] = make(address, word);
+  return buffers_[index_].data();
+}
+
+std::array<char, 12> NameRing::make(uint16_t address, bool word) {
+  std::array<char, 12> made{};
+  char* buf = made.data();
   const char* fixed = nullptr;
   switch (address) {
     case 0x20: fixed = "bp"; break;
@@ -26,15 +38,15 @@ const char* NameRing::name(uint16_t address, bool word) {
   }
   if (fixed) {
     std::memcpy(buf, fixed, 3);
-    return buf;
+    return made;
   }
   // The register block declares words up to r2Eh. A byte half of r2Ah, r2Ch
   // or r2Eh, and every address above, is named from a declared word, as
   // `bh` is `bx+1`: r2Ah+1, r2Eh+2 (30h), r2Eh+4 (32h) ...
   if (address == 0x2B || address == 0x2D || address == 0x2F || address > 0x2F) {
     const unsigned base = address > 0x2F ? 0x2Eu : address - 1u;
-    std::snprintf(buf, buffers_[index_].size(), "r%02Xh+%u", base, address - base);
-    return buf;
+    std::snprintf(buf, made.size(), "r%02Xh+%u", base, address - base);
+    return made;
   }
   static const char kHex[] = "0123456789ABCDEF";
   char digits[4];
@@ -50,17 +62,15 @@ const char* NameRing::name(uint16_t address, bool word) {
   while (n > 0) buf[p++] = digits[--n];
   buf[p++] = 'h';
   buf[p] = '\0';
-  return buf;
+  return made;
 }
 
 void CodeGen::emit(std::string_view tmpl, std::initializer_list<FmtArg> args) {
-  line_.clear();
   if (!label_suffix_.empty() && tmpl.find("ll%d") != std::string_view::npos) {
-    format_to(line_, label_template(tmpl), args);
+    out_.write_format(label_template(tmpl), args);
   } else {
-    format_to(line_, tmpl, args);
+    out_.write_format(tmpl, args);
   }
-  out_.write(line_);
 }
 
 // Every label name of the output ("ll%d", "nll%d") is written by a template

@@ -11,10 +11,12 @@
 // is an internal error (std::logic_error), never silent garbage.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ovik {
 
@@ -44,5 +46,60 @@ void format_to(std::string& out, std::string_view tmpl, std::initializer_list<Fm
 
 // Convenience: returns the formatted text.
 std::string format(std::string_view tmpl, std::initializer_list<FmtArg> args);
+
+// The most bytes format_raw can write for this template and these
+// arguments, line ends doubled.
+size_t format_bound(std::string_view tmpl, std::initializer_list<FmtArg> args);
+
+// Writes the formatted template at `out`, which has room for
+// format_bound(tmpl, args) bytes, and returns the end of what it wrote.
+// With `crlf` every '\n', of the template or of a text argument, is written
+// as CR LF in the same pass.
+char* format_raw(char* out, std::string_view tmpl, std::initializer_list<FmtArg> args, bool crlf);
+
+// The output templates, each taken apart once into literal runs (with their
+// line ends already CR LF) and conversions, so that writing one copies runs
+// of known length instead of scanning the template again. A template is
+// found by its address and checked against its text, so one built at run
+// time is never mistaken for another; one the cache cannot hold, or whose
+// conversions are faulty, goes through format_raw.
+class TemplateCache {
+ public:
+  TemplateCache();
+  // Writes like format_raw with CR LF at `out`, where `room` bytes are
+  // free, and returns the end of what it wrote; nullptr, with nothing
+  // written, when the room may be too small.
+  char* format(char* out, size_t room, std::string_view tmpl, std::initializer_list<FmtArg> args);
+
+ private:
+  // One literal run of the text and the conversion after it.
+  struct Step {
+    uint32_t text = 0;      // offset in text_
+    uint16_t length = 0;    // bytes of the run, line ends doubled
+    char conversion = 0;    // 's', 'c', 'd', 'X', or 0 after the last run
+    uint8_t width = 0;      // of %X
+    bool number = false;    // a %X written as an assembler number
+  };
+  struct Entry {
+    const char* key = nullptr;  // the template's address; nullptr: free
+    uint32_t key_size = 0;
+    uint32_t source = 0;        // the template's own text, in text_
+    uint32_t first_step = 0;
+    uint16_t steps = 0;
+    uint16_t arguments = 0;
+    uint32_t literal_bytes = 0;
+  };
+  static constexpr size_t kSlots = 1024;
+  static constexpr size_t kMostEntries = kSlots / 2;
+  static constexpr size_t kCopyBlock = 16;  // literal runs are copied in blocks of this size
+
+  const Entry* find(std::string_view tmpl);
+  bool compile(std::string_view tmpl, Entry& e);
+
+  std::vector<Entry> slots_;
+  std::vector<Step> steps_;
+  std::string text_;
+  size_t entries_ = 0;
+};
 
 }  // namespace ovik

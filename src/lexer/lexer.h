@@ -266,6 +266,16 @@ class Tokenizer {
   Diagnostics& diag_;
   bool first_call_ = true;
   std::string line_buffer_;
+  // The operator spellings by first character (symbol indices, 0: none).
+  struct Pair {
+    char first;
+    char second;
+    SymbolIndex index;
+  };
+  std::array<SymbolIndex, 128> single_{};
+  std::array<bool, 128> has_pair_{};
+  std::array<Pair, 8> pairs_{};
+  size_t pairs_used_ = 0;
 };
 
 }  // namespace ovik

@@ -10,6 +10,7 @@ constexpr int kMaxIdentifier = 255;
 
 bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
+bool is_name_char(int c) { return is_letter(c) || is_digit(c); }
 bool is_punctuation(int c) {
   return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) ||
          (c >= 0x5B && c <= 0x60 && c != '_') || (c >= 0x7B && c <= 0x7E);
@@ -21,6 +22,19 @@ Tokenizer::Tokenizer(SourceReader& source, SymbolTable& symbols, Diagnostics& di
     : source_(source), symbols_(symbols), diag_(diag) {
   line_buffer_.reserve(kMaxIdentifier + 1);
   diag_.set_line_counter(&line_number);
+  // The operator spellings, one and two characters, straight from the
+  // symbol table: a punctuation character can begin no other name.
+  for (const KeywordEntry& k : keyword_table) {
+    const std::string_view spelling = k.spelling;
+    if (!is_punctuation(static_cast<unsigned char>(spelling[0]))) continue;
+    const SymbolIndex index = symbols_.lookup_symbol(spelling);
+    if (spelling.size() == 1) {
+      single_[static_cast<unsigned char>(spelling[0])] = index;
+    } else if (spelling.size() == 2 && pairs_used_ < pairs_.size()) {
+      pairs_[pairs_used_++] = {spelling[0], spelling[1], index};
+      has_pair_[static_cast<unsigned char>(spelling[0])] = true;
+    }
+  }
 }
 
 void Tokenizer::skip_directive_line() {
@@ -70,34 +84,48 @@ TokenCode Tokenizer::next_token() {
   }
 
   if (is_letter(c)) {
-    line_buffer_.clear();
-    while (is_letter(c) || is_digit(c)) {
-      if (static_cast<int>(line_buffer_.size()) == kMaxIdentifier) diag_.fatal_error(msg::kIdentifierTooLong);
-      line_buffer_ += static_cast<char>(c);
-      c = source_.get();
+    // The name is scanned where it lies in the read buffer; only one that
+    // runs into the buffer's end is copied out, character by character.
+    const char* const first = source_.ahead() - 1;
+    const char* p = source_.ahead();
+    const char* const end = source_.ahead_end();
+    while (p != end && is_name_char(static_cast<unsigned char>(*p))) ++p;
+    std::string_view name;
+    if (p != end) {
+      if (p - first > kMaxIdentifier) diag_.fatal_error(msg::kIdentifierTooLong);
+      source_.skip_to(p);
+      name = std::string_view(first, static_cast<size_t>(p - first));
+    } else {
+      line_buffer_.clear();
+      while (is_letter(c) || is_digit(c)) {
+        if (static_cast<int>(line_buffer_.size()) == kMaxIdentifier) diag_.fatal_error(msg::kIdentifierTooLong);
+        line_buffer_ += static_cast<char>(c);
+        c = source_.get();
+      }
+      source_.unget(c);
+      name = line_buffer_;
     }
-    source_.unget(c);
     SymbolIndex index;
     if (declaration_mode) {
-      if (symbols_.lookup_local(line_buffer_) != 0) diag_.fatal_error(msg::kRedefinition);
-      index = symbols_.lookup_declaration(line_buffer_);
+      if (symbols_.lookup_local(name) != 0) diag_.fatal_error(msg::kRedefinition);
+      index = symbols_.lookup_declaration(name);
     } else {
-      index = symbols_.lookup_symbol(line_buffer_);
+      index = symbols_.lookup_symbol(name);
     }
-    if (index == 0) index = symbols_.insert_symbol(TOKEN_IDENT, line_buffer_);
+    if (index == 0) index = symbols_.insert_symbol(TOKEN_IDENT, name);
     token_value = static_cast<int16_t>(index);
     return symbols_.symbol_token(index);
   }
 
   if (is_punctuation(c)) {
-    char two[2] = {static_cast<char>(c), 0};
+    // The operator table, indexed by character: a two-character spelling
+    // first, then the one-character one.
     int second = source_.get();
-    if (second != 0 && second != SourceReader::kEof && second < 0x80) {
-      two[1] = static_cast<char>(second);
-      if (SymbolIndex i = symbols_.lookup_symbol(std::string_view(two, 2)))
-        return symbols_.symbol_token(i);
+    if (has_pair_[c] && second > 0 && second < 0x80) {
+      for (size_t k = 0; k < pairs_used_; ++k)
+        if (pairs_[k].first == c && pairs_[k].second == second) return symbols_.symbol_token(pairs_[k].index);
     }
-    const SymbolIndex one = symbols_.lookup_symbol(std::string_view(two, 1));
+    const SymbolIndex one = single_[c];
     // The two-character spelling is held zero-terminated, so a NUL second
     // character leaves the one-character spelling: when that is a table
     // spelling, the NUL belongs to the token and is not pushed back.

@@ -194,6 +194,27 @@ TEST(Tokenizer, IdentifierLengthLimit) {
   }
 }
 
+// Names are scanned in the reader's 16384-byte blocks; one that crosses
+// from one block into the next is the same name, and its length limit the
+// same, wherever it starts.
+TEST(Tokenizer, NamesAcrossTheReadBlockEdge) {
+  for (size_t before : {16383u, 16384u, 16385u, 16200u}) {
+    for (size_t length : {1u, 2u, 255u}) {
+      const std::string name(length, 'q');
+      Lex lex(std::string(before - 1, ' ') + "\n" + name + "+" + name);
+      EXPECT_EQ(lex.tok.next_token(), ID) << before << " " << length;
+      EXPECT_EQ(lex.sym.spelling(static_cast<SymbolIndex>(lex.tok.token_value)), name) << before;
+      const int16_t first = lex.tok.token_value;
+      EXPECT_EQ(lex.tok.next_token(), TOK_PLUS) << before;
+      EXPECT_EQ(lex.tok.next_token(), ID) << before;
+      EXPECT_EQ(lex.tok.token_value, first) << before;
+      EXPECT_EQ(lex.tok.line_number, 2) << before;
+    }
+    Lex lex(std::string(before - 1, ' ') + "\n" + std::string(256, 'q') + " ");
+    EXPECT_EQ(lex.next_stops(), "line 2: compiler error\n") << before;
+  }
+}
+
 TEST(Tokenizer, AsmLineReader) {
   struct Case {
     std::string source;

@@ -1,4 +1,4 @@
-// Register-file names and the lifetime of names in a ring.
+// Register-file names and how long a returned name stays valid.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,19 +36,33 @@ TEST(RegisterNames, FixedNamesAndTheHexForm) {
   }
 }
 
-TEST(RegisterNames, ANameLastsSixteenCallsOfItsRing) {
+TEST(RegisterNames, ARegisterFileNameStaysValid) {
+  NameRing ring;
+  const char* word = ring.word_name(0x30);
+  const char* byte = ring.byte_name(0x22);
+  for (int i = 0; i < 40; ++i) {
+    ring.word_name(static_cast<uint16_t>(0x20 + i));
+    ring.byte_name(static_cast<uint16_t>(0x20 + i));
+  }
+  EXPECT_STREQ(word, "r2Eh+2");
+  EXPECT_STREQ(byte, "bl");
+  EXPECT_EQ(ring.word_name(0x30), word);
+}
+
+TEST(RegisterNames, ANameAboveTheRegisterFileLastsSixteenCallsOfItsRing) {
   NameRing temp;
   NameRing reg;
-  const char* first = temp.word_name(0x22);
+  const char* first = temp.word_name(0x130);
   const std::string kept(first);
-  for (int i = 0; i < 14; ++i) temp.byte_name(0x2A);
-  reg.word_name(0x26);  // the other ring does not disturb this one
-  const char* sixteenth = temp.word_name(0x24);
+  for (int i = 0; i < 14; ++i) temp.byte_name(0x12A);
+  temp.word_name(0x22);  // a register-file name takes no buffer of the ring
+  reg.word_name(0x126);  // the other ring does not disturb this one
+  const char* sixteenth = temp.word_name(0x124);
   EXPECT_EQ(std::string(first), kept);
   EXPECT_NE(sixteenth, first);
-  const char* seventeenth = temp.word_name(0x30);
+  const char* seventeenth = temp.word_name(0x200);
   EXPECT_EQ(seventeenth, first);
-  EXPECT_STREQ(first, "r2Eh+2");
+  EXPECT_STREQ(first, "r2Eh+466");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // DOS text mode: the source reader and the output writer.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,6 +98,53 @@ TEST(SourceReader, PushBackOfACrDeliveredAlone) {
   EXPECT_EQ(r.get(), 'q');
 }
 
+// The reader translates each 16384-byte block as it reads it; a CR that
+// ends one block is settled by the first byte of the next.
+TEST(SourceReader, LineEndsAndCtrlZAtTheBlockEdge) {
+  struct EdgeCase {
+    const char* what;
+    std::string tail;         // after 16383 'x' bytes
+    std::vector<int> chars;   // after the 'x's
+  };
+  const std::vector<EdgeCase> cases = {
+      {"CR ends a block, LF begins the next", "\r\ny", {'\n', 'y', E}},
+      {"CR ends a block, another byte follows", "\rq", {'\r', 'q', E}},
+      {"CR ends a block, CR LF follows", "\r\r\n", {'\r', '\n', E}},
+      {"CR ends the whole text on the block edge", "\r", {'\r', E}},
+      {"CR ends a block, Ctrl-Z follows", std::string("\r\x1a\n", 3), {'\r', E}},
+      {"Ctrl-Z ends a block", std::string("\x1aq", 2), {E}},
+      {"Ctrl-Z begins a block", std::string("y\x1aq", 3), {'y', E}},
+  };
+  for (const EdgeCase& c : cases) {
+    std::string bytes(16383, 'x');
+    bytes += c.tail;
+    std::istringstream in(bytes);
+    SourceReader r(in);
+    size_t xs = 0;
+    int ch;
+    while ((ch = r.get()) == 'x') ++xs;
+    EXPECT_EQ(xs, 16383u) << c.what;
+    std::vector<int> got = {ch};
+    while (got.back() != E && got.size() < 8) got.push_back(r.get());
+    EXPECT_EQ(got, c.chars) << c.what;
+  }
+}
+
+TEST(SourceReader, PushBackAcrossTheBlockEdge) {
+  std::string bytes(16384, 'x');
+  bytes += "ab";
+  std::istringstream in(bytes);
+  SourceReader r(in);
+  for (size_t i = 0; i < 16384; ++i) ASSERT_EQ(r.get(), 'x');
+  EXPECT_EQ(r.get(), 'a');  // the first byte of the second block
+  r.unget('a');
+  EXPECT_EQ(r.get(), 'a');
+  EXPECT_EQ(r.get(), 'b');
+  r.unget('b');
+  EXPECT_EQ(r.get(), 'b');
+  EXPECT_EQ(r.get(), E);
+}
+
 std::string written(const std::vector<std::string>& pieces) {
   std::ostringstream out;
   {
@@ -122,6 +171,59 @@ TEST(DosWriter, LargeOutputKeepsEveryByte) {
   ASSERT_EQ(out.size(), expected_line.size() * pieces.size());
   for (size_t i = 0; i < pieces.size(); ++i)
     ASSERT_EQ(out.compare(i * expected_line.size(), expected_line.size(), expected_line), 0) << i;
+}
+
+TEST(DosWriter, FormatsTemplatesWithCrLf) {
+  std::ostringstream out;
+  {
+    DosWriter w(out);
+    w.write_format("\tld %s, #%05Xh\n", {"ax", 0xA28});
+    w.write_format("ll%d:\n%s", {12, "text\nmore"});  // a text argument's line end too
+    w.write_format("%c%%\n", {'\n'});
+  }
+  EXPECT_EQ(out.str(), "\tld ax, #00A28h\r\nll12:\r\ntext\r\nmore\r\n%\r\n");
+}
+
+TEST(DosWriter, ALineLongerThanTheBufferKeepsEveryByte) {
+  const std::string text(200000, 'y');
+  std::ostringstream out;
+  {
+    DosWriter w(out);
+    w.write_format("a\n", {});
+    w.write_format("%s\n", {text});
+    w.write("b\n");
+  }
+  EXPECT_EQ(out.str(), "a\r\n" + text + "\r\nb\r\n");
+}
+
+TEST(DosWriter, AFaultyTemplateWritesNothing) {
+  std::ostringstream out;
+  {
+    DosWriter w(out);
+    w.write_format("one\n", {});
+    EXPECT_THROW(w.write_format("\tld %s, %s\n", {"ax"}), std::logic_error);
+    EXPECT_THROW(w.write_format("\tld %d\n", {"ax"}), std::logic_error);
+    w.write_format("two\n", {});
+  }
+  EXPECT_EQ(out.str(), "one\r\ntwo\r\n");
+}
+
+// The writer knows a template again by its address; a template built at run
+// time may later hold other text at the same address.
+TEST(DosWriter, ATemplateChangedInPlaceIsFormattedAsItNowReads) {
+  std::ostringstream out;
+  {
+    DosWriter w(out);
+    char tmpl[] = "\tld %s, #%d\n";
+    w.write_format(tmpl, {"ax", 1});
+    tmpl[1] = 's';  // "\tst ..."
+    tmpl[2] = 't';
+    w.write_format(tmpl, {"ax", 2});
+    tmpl[10] = 's';  // now "%s": the argument must be text
+    EXPECT_THROW(w.write_format(tmpl, {"ax", 3}), std::logic_error);
+    w.write_format(tmpl, {"ax", "bx"});
+  }
+  EXPECT_EQ(out.str(), "\tld ax, #1\r\n\tst ax, #2\r\n\tst ax, #bx\r\n");
 }
 
 TEST(DosWriter, FlushHandsOverWhatWasWritten) {
