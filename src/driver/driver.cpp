@@ -135,20 +135,15 @@ namespace {
 // all at once) are reached long before the stack ends, whatever stack the
 // caller has, also in a sanitizer build. The stack is only reserved; what
 // a compilation does not use costs no memory.
-constexpr size_t kCompilationStack = size_t{256} << 20;
+constexpr size_t kCompilationStack = size_t{32} << 20;
 
 struct CompilationTask {
-  std::istream& source;
-  std::ostream& output;
-  const Options& options;
-  std::ostream& out;
-  std::ostream& err;
+  Compilation& compilation;
   int code = kExitSuccess;
   std::exception_ptr failure;
 
   void run() {
     try {
-      Compilation compilation(source, output, options, out, err);
       code = compilation.run();
     } catch (...) {
       failure = std::current_exception();
@@ -165,7 +160,10 @@ void* run_task(void* task) {
 
 int compile_file(std::istream& source, std::ostream& output, const Options& options, std::ostream& out,
                  std::ostream& err) {
-  CompilationTask task{source, output, options, out, err, kExitSuccess, nullptr};
+  // The compilation's tables stay on the caller's side; the thread runs
+  // the parser on them.
+  Compilation compilation(source, output, options, out, err);
+  CompilationTask task{compilation, kExitSuccess, nullptr};
   pthread_attr_t attr;
   bool started = false;
   pthread_t thread;
