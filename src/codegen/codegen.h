@@ -10,6 +10,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "codegen/temps.h"
 #include "common/textio.h"
@@ -115,7 +117,10 @@ class CodeGen {
   // --- Expressions ---------------------------------------------------------
   // Emits the tree from the next free slot; the value ends in that slot.
   // Returns the value's type.
-  TypeCode emit_expression(ExprNode* root) { return emit_node(root); }
+  TypeCode emit_expression(ExprNode* root) {
+    forget_facts();
+    return emit_node(root);
+  }
   // Widens the one-word value just computed to four bytes.
   void widen_to_long(TypeCode type, bool is_signed);
   // Widens the emitted value of `root` to four bytes, by its signedness.
@@ -139,11 +144,13 @@ class CodeGen {
 
  private:
   TypeCode emit_node(ExprNode* n);
+  TypeCode emit_operand(ExprNode* n);
+  static EmitFamily chain_family(const ExprNode* n);
   TypeCode emit_conversion(ExprNode* n);
   TypeCode emit_builtin(ExprNode* n);
   TypeCode emit_unary(ExprNode* n);
-  TypeCode emit_binary(ExprNode* n);
-  TypeCode emit_boolean(ExprNode* n);
+  TypeCode emit_binary(ExprNode* n, TypeCode lt);
+  TypeCode emit_boolean(ExprNode* n, TypeCode lt);
   TypeCode emit_comparison(ExprNode* n, TypeCode lt, TypeCode rt, int k);
   TypeCode emit_long_binary(uint16_t op, ExprNode* n, TypeCode lt, TypeCode rt);
   void emit_long_shift(uint16_t op, uint16_t x, const char* count, bool immediate, int c);
@@ -197,6 +204,14 @@ class CodeGen {
   Sign operand_sign(const ExprNode* n);
   bool predicts_long(const ExprNode* n);
   int non_negative_bits(const ExprNode* n);
+  bool emitted_from_bytes(const ExprNode* n);
+  int byte_leaves(const ExprNode* n);
+  bool emitted_may_be_negative(const ExprNode* n);
+  template <typename Value, typename Step>
+  Value by_left_operands(const ExprNode* n, std::unordered_map<const ExprNode*, Value>& memo,
+                         bool (*follows_left)(const ExprNode*), Step step);
+  // Drops the facts kept for the previous tree.
+  void forget_facts();
   bool widens_signed(const ExprNode* n);
   bool is_own_result(SymbolIndex s) const;
 
@@ -222,6 +237,14 @@ class CodeGen {
   bool unit_ = false;
   void pad(long bytes, long* at);
   int depth_ = 0;
+  // The operators of the chain being emitted, and the facts kept per node
+  // of the tree being emitted.
+  std::vector<ExprNode*> emit_chain_;
+  std::vector<const ExprNode*> fact_chain_;
+  std::unordered_map<const ExprNode*, Sign> sign_facts_;
+  std::unordered_map<const ExprNode*, int> byte_facts_;
+  std::unordered_map<const ExprNode*, bool> negative_facts_;
+  std::unordered_map<const ExprNode*, int> bits_facts_;
 };
 
 }  // namespace ovik

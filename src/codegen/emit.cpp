@@ -108,92 +108,221 @@ bool CodeGen::is_own_result(SymbolIndex s) const {
   return s == current_routine && is_function(t);
 }
 
-CodeGen::Sign CodeGen::operand_sign(const ExprNode* n) {
-  switch (n->op) {
-    case OP_CONST_WORD:
-    case OP_CONST_BYTE:
-      // A number is neither, unless folding made it of a negation.
-      return (n->flags & EXPR_SIGNED_CONSTANT) ? Sign::kSigned : Sign::kNeutral;
-    case OP_VAR:
-      return is_signed(sym_.symbol_type(static_cast<SymbolIndex>(n->value))) ? Sign::kSigned : Sign::kUnsigned;
-    case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: case OP_BOOL_TO_LONG:
-      return Sign::kUnsigned;
-    case OP_BYTE_TO_WORD: case OP_BYTE_TO_LONG: case OP_WORD_TO_LONG: case OP_NOT:
-      return operand_sign(n->left);
-    case OP_ORD: case OP_WRD:
-      return operand_sign(n->left) == Sign::kSigned ? Sign::kSigned : Sign::kUnsigned;
-    case OP_SUB:
-      // A negation is signed: -w of a word 5 is -5.
-      if (!n->right) return Sign::kSigned;
-      [[fallthrough]];
-    case OP_ADD: case OP_MUL: case OP_DIVIDE: case OP_DIV: case OP_MOD: case OP_SHL: case OP_SHR:
-    case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR: {
-      // Byte arithmetic computed in the word has Pascal's integer value: a
-      // difference of widened bytes may be negative.
-      // (Folding writes `x - 1` as `x + -1`.)
-      if (from_bytes(n) && may_be_negative(n, optimize_)) return Sign::kSigned;
-      Sign a = operand_sign(n->left);
-      Sign b = operand_sign(n->right);
-      if (a == Sign::kSigned || b == Sign::kSigned) return Sign::kSigned;
-      if (a == Sign::kUnsigned || b == Sign::kUnsigned) return Sign::kUnsigned;
-      return Sign::kNeutral;
-    }
-    default:
-      return Sign::kUnsigned;
+// The facts below are asked of the same subtrees again and again (every
+// operator of a chain asks about its left operand). Each is kept per node
+// for the tree being emitted (the emitter never changes a tree), and each
+// is worked out down the left operands in a loop, bottom up, recursing only
+// into right operands: a chain of any length costs no stack, and each node
+// is worked out once.
+template <typename Value, typename Step>
+Value CodeGen::by_left_operands(const ExprNode* n, std::unordered_map<const ExprNode*, Value>& memo,
+                                bool (*follows_left)(const ExprNode*), Step step) {
+  if (auto it = memo.find(n); it != memo.end()) return it->second;
+  const size_t base = fact_chain_.size();
+  const ExprNode* x = n;
+  while (follows_left(x)) {
+    fact_chain_.push_back(x);
+    x = x->left;
+    if (memo.count(x)) break;
   }
+  Value v{};
+  if (auto it = memo.find(x); it != memo.end()) {
+    v = it->second;
+  } else {
+    v = step(x, Value{});
+    memo.emplace(x, v);
+  }
+  while (fact_chain_.size() > base) {
+    const ExprNode* b = fact_chain_.back();
+    fact_chain_.pop_back();
+    v = step(b, v);
+    memo.emplace(b, v);
+  }
+  return v;
+}
+
+void CodeGen::forget_facts() {
+  sign_facts_.clear();
+  byte_facts_.clear();
+  negative_facts_.clear();
+  bits_facts_.clear();
+}
+
+namespace {
+
+bool is_binary_value(const ExprNode* n) {
+  switch (n->op) {
+    case OP_SUB: return n->right != nullptr;
+    case OP_ADD: case OP_MUL: case OP_DIVIDE: case OP_DIV: case OP_MOD: case OP_SHL: case OP_SHR:
+    case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool sign_follows_left(const ExprNode* n) {
+  switch (n->op) {
+    case OP_BYTE_TO_WORD: case OP_BYTE_TO_LONG: case OP_WORD_TO_LONG: case OP_NOT: case OP_ORD: case OP_WRD:
+      return true;
+    default:
+      return is_binary_value(n);
+  }
+}
+
+// byte_leaves of tree.cpp: 0 not a word of bytes, 1 numbers alone, 2 with a
+// widened byte.
+bool bytes_follow_left(const ExprNode* n) {
+  switch (n->op) {
+    case OP_SUB: case OP_ADD: case OP_MUL: case OP_SHL: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// may_be_negative of tree.cpp, on a folded tree or not.
+bool negative_stops(const ExprNode* n, bool folded) {
+  return is_constant(n) || n->op == OP_SUB || n->op == OP_BYTE_TO_WORD ||
+         (folded && n->op == OP_ADD && is_constant(n->right) && n->right->value < 0);
+}
+bool negative_follows_left_folded(const ExprNode* n) { return !negative_stops(n, true); }
+bool negative_follows_left_plain(const ExprNode* n) { return !negative_stops(n, false); }
+
+bool bits_follow_left(const ExprNode* n) {
+  switch (n->op) {
+    case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: case OP_BOOL_TO_LONG: case OP_BYTE_TO_WORD:
+    case OP_BYTE_TO_LONG: case OP_WORD_TO_LONG: case OP_ORD: case OP_WRD: case OP_DIVIDE: case OP_SHL:
+    case OP_SHR: case OP_ADD: case OP_MUL: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// from_bytes and may_be_negative (tree.cpp), kept per node.
+bool CodeGen::emitted_from_bytes(const ExprNode* n) { return byte_leaves(n) == 2; }
+
+int CodeGen::byte_leaves(const ExprNode* n) {
+  return by_left_operands<int>(n, byte_facts_, bytes_follow_left, [&](const ExprNode* x, int left) {
+    switch (x->op) {
+      case OP_BYTE_TO_WORD: return 2;
+      case OP_CONST_WORD: case OP_CONST_BYTE: return 1;
+      case OP_SUB:
+        if (!x->right) return left;
+        [[fallthrough]];
+      case OP_ADD: case OP_MUL: case OP_SHL: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR: {
+        const int b = byte_leaves(x->right);
+        return left == 0 || b == 0 ? 0 : left > b ? left : b;
+      }
+      default: return 0;
+    }
+  });
+}
+
+bool CodeGen::emitted_may_be_negative(const ExprNode* n) {
+  return by_left_operands<bool>(
+      n, negative_facts_, optimize_ ? negative_follows_left_folded : negative_follows_left_plain,
+      [&](const ExprNode* x, bool left) {
+        if (is_constant(x)) return false;
+        if (x->op == OP_SUB) return true;
+        if (x->op == OP_BYTE_TO_WORD) return false;
+        if (optimize_ && x->op == OP_ADD && is_constant(x->right) && x->right->value < 0) return true;
+        return left || (x->right && emitted_may_be_negative(x->right));
+      });
+}
+
+CodeGen::Sign CodeGen::operand_sign(const ExprNode* n) {
+  return by_left_operands<Sign>(n, sign_facts_, sign_follows_left, [&](const ExprNode* x, Sign left) {
+    switch (x->op) {
+      case OP_CONST_WORD:
+      case OP_CONST_BYTE:
+        // A number is neither, unless folding made it of a negation.
+        return (x->flags & EXPR_SIGNED_CONSTANT) ? Sign::kSigned : Sign::kNeutral;
+      case OP_VAR:
+        return is_signed(sym_.symbol_type(static_cast<SymbolIndex>(x->value))) ? Sign::kSigned : Sign::kUnsigned;
+      case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: case OP_BOOL_TO_LONG:
+        return Sign::kUnsigned;
+      case OP_BYTE_TO_WORD: case OP_BYTE_TO_LONG: case OP_WORD_TO_LONG: case OP_NOT:
+        return left;
+      case OP_ORD: case OP_WRD:
+        return left == Sign::kSigned ? Sign::kSigned : Sign::kUnsigned;
+      case OP_SUB:
+        // A negation is signed: -w of a word 5 is -5.
+        if (!x->right) return Sign::kSigned;
+        [[fallthrough]];
+      case OP_ADD: case OP_MUL: case OP_DIVIDE: case OP_DIV: case OP_MOD: case OP_SHL: case OP_SHR:
+      case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR: {
+        // Byte arithmetic computed in the word has Pascal's integer value: a
+        // difference of widened bytes may be negative.
+        // (Folding writes `x - 1` as `x + -1`.)
+        if (emitted_from_bytes(x) && emitted_may_be_negative(x)) return Sign::kSigned;
+        Sign b = operand_sign(x->right);
+        if (left == Sign::kSigned || b == Sign::kSigned) return Sign::kSigned;
+        if (left == Sign::kUnsigned || b == Sign::kUnsigned) return Sign::kUnsigned;
+        return Sign::kNeutral;
+      }
+      default:
+        return Sign::kUnsigned;
+    }
+  });
 }
 
 // How many bits a value needs when it is known to be non-negative once
 // widened to four bytes, else -1.
 int CodeGen::non_negative_bits(const ExprNode* n) {
-  int bits = -1;
-  auto both = [&](int extra, bool sum) {
-    const int a = non_negative_bits(n->left);
-    const int b = n->right ? non_negative_bits(n->right) : -1;
-    if (a < 0 || b < 0) return -1;
-    return (sum ? a + b : (a > b ? a : b)) + extra;
-  };
-  switch (n->op) {
-    case OP_CONST_WORD:
-    case OP_CONST_BYTE:
-      if (n->value >= 0) {
-        bits = 0;
-        for (long v = n->value; v != 0; v >>= 1) ++bits;
+  return by_left_operands<int>(n, bits_facts_, bits_follow_left, [&](const ExprNode* x, int left) {
+    int bits = -1;
+    auto both = [&](int extra, bool sum) {
+      const int a = left;
+      const int b = x->right ? non_negative_bits(x->right) : -1;
+      if (a < 0 || b < 0) return -1;
+      return (sum ? a + b : (a > b ? a : b)) + extra;
+    };
+    switch (x->op) {
+      case OP_CONST_WORD:
+      case OP_CONST_BYTE:
+        if (x->value >= 0) {
+          bits = 0;
+          for (long v = x->value; v != 0; v >>= 1) ++bits;
+        }
+        break;
+      case OP_VAR: {
+        const TypeCode t = sym_.symbol_type(static_cast<SymbolIndex>(x->value));
+        if (!is_signed(t) && size_class(t) != CLASS_LONG) bits = size_class(t) == CLASS_WORD ? 16 : 8;
+        break;
       }
-      break;
-    case OP_VAR: {
-      const TypeCode t = sym_.symbol_type(static_cast<SymbolIndex>(n->value));
-      if (!is_signed(t) && size_class(t) != CLASS_LONG) bits = size_class(t) == CLASS_WORD ? 16 : 8;
-      break;
-    }
-    case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: case OP_BOOL_TO_LONG: case OP_BYTE_TO_WORD:
-    case OP_BYTE_TO_LONG: case OP_WORD_TO_LONG: case OP_ORD: case OP_WRD:
-      bits = non_negative_bits(n->left);
-      break;
-    case OP_DIVIDE: {
-      // A non-negative dividend over a non-negative divisor: the quotient
-      // is no larger than the dividend.
-      const int d = n->right ? non_negative_bits(n->right) : -1;
-      if (d >= 0 && (d <= 15 || operand_sign(n->right) == Sign::kUnsigned)) bits = non_negative_bits(n->left);
-      break;
-    }
-    case OP_SHL:
-      if (n->right && is_constant(n->right) && n->right->value >= 0 && n->right->value <= 31) {
-        const int a = non_negative_bits(n->left);
-        if (a >= 0) bits = a + static_cast<int>(n->right->value);
+      case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: case OP_BOOL_TO_LONG: case OP_BYTE_TO_WORD:
+      case OP_BYTE_TO_LONG: case OP_WORD_TO_LONG: case OP_ORD: case OP_WRD:
+        bits = left;
+        break;
+      case OP_DIVIDE: {
+        // A non-negative dividend over a non-negative divisor: the quotient
+        // is no larger than the dividend.
+        const int d = x->right ? non_negative_bits(x->right) : -1;
+        if (d >= 0 && (d <= 15 || operand_sign(x->right) == Sign::kUnsigned)) bits = left;
+        break;
       }
-      break;
-    case OP_SHR:
-      bits = non_negative_bits(n->left);
-      break;
-    case OP_ADD: bits = n->right ? both(1, false) : -1; break;
-    case OP_MUL: bits = both(0, true); break;
-    case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR: bits = both(0, false); break;
-    default: break;
-  }
-  // A word with bit 15 possible is sign-extended unless it is unsigned.
-  if (bits >= 16 && operand_sign(n) != Sign::kUnsigned) return -1;
-  return bits;
+      case OP_SHL:
+        if (x->right && is_constant(x->right) && x->right->value >= 0 && x->right->value <= 31) {
+          const int a = left;
+          if (a >= 0) bits = a + static_cast<int>(x->right->value);
+        }
+        break;
+      case OP_SHR:
+        bits = left;
+        break;
+      case OP_ADD: bits = x->right ? both(1, false) : -1; break;
+      case OP_MUL: bits = both(0, true); break;
+      case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR: bits = both(0, false); break;
+      default: break;
+    }
+    // A word with bit 15 possible is sign-extended unless it is unsigned.
+    if (bits >= 16 && operand_sign(x) != Sign::kUnsigned) return -1;
+    return bits;
+  });
 }
 
 // Whether a narrower operand is sign-extended to four bytes: a byte
@@ -205,24 +334,29 @@ bool CodeGen::widens_signed(const ExprNode* n) {
 }
 
 bool CodeGen::predicts_long(const ExprNode* n) {
-  switch (n->op) {
-    case OP_VAR: {
-      TypeCode t = sym_.symbol_type(static_cast<SymbolIndex>(n->value));
-      return size_class(t) == CLASS_LONG;
+  // Down the left operands in a loop.
+  for (;;) {
+    switch (n->op) {
+      case OP_VAR: {
+        TypeCode t = sym_.symbol_type(static_cast<SymbolIndex>(n->value));
+        return size_class(t) == CLASS_LONG;
+      }
+      case OP_BOOL_TO_LONG: case OP_BYTE_TO_LONG: case OP_WORD_TO_LONG: case OP_DIVIDE:
+        return true;
+      case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: case OP_BYTE_TO_WORD: case OP_NOT: case OP_SHL:
+      case OP_SHR:
+        break;
+      case OP_SUB:
+        if (!n->right) break;
+        [[fallthrough]];
+      case OP_ADD: case OP_MUL: case OP_DIV: case OP_MOD: case OP_BIT_AND: case OP_BIT_OR:
+      case OP_BIT_XOR:
+        if (predicts_long(n->right)) return true;
+        break;
+      default:
+        return false;
     }
-    case OP_BOOL_TO_LONG: case OP_BYTE_TO_LONG: case OP_WORD_TO_LONG: case OP_DIVIDE:
-      return true;
-    case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: case OP_BYTE_TO_WORD: case OP_NOT: case OP_SHL:
-    case OP_SHR:
-      return predicts_long(n->left);
-    case OP_SUB:
-      if (!n->right) return predicts_long(n->left);
-      [[fallthrough]];
-    case OP_ADD: case OP_MUL: case OP_DIV: case OP_MOD: case OP_BIT_AND: case OP_BIT_OR:
-    case OP_BIT_XOR:
-      return predicts_long(n->left) || predicts_long(n->right);
-    default:
-      return false;
+    n = n->left;
   }
 }
 
@@ -243,9 +377,48 @@ void CodeGen::narrow_to_word(TypeCode type) {
   if (size_class(type) == CLASS_LONG) temps_.pop();
 }
 
-TypeCode CodeGen::emit_node(ExprNode* n) {
-  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, msg::kExpressionTooComplex};
+// The node's emitter family when its code starts with its left operand's
+// (the binary operators); kNone otherwise.
+EmitFamily CodeGen::chain_family(const ExprNode* n) {
+  switch (n->op) {
+    case OP_CONST_WORD: case OP_CONST_BYTE: case OP_VAR:
+    case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: case OP_BOOL_TO_LONG:
+    case OP_BYTE_TO_WORD: case OP_BYTE_TO_LONG: case OP_WORD_TO_LONG:
+    case OP_INP: case OP_INPW: case OP_CHR: case OP_ORD: case OP_WRD:
+      return EmitFamily::kNone;
+    case OP_SUB:
+      return n->right ? EmitFamily::kArithmetic : EmitFamily::kNone;
+    default:
+      break;
+  }
+  const OperatorInfo* info = find_operator(n->op);
+  if (!info || info->emit == EmitFamily::kUnary) return EmitFamily::kNone;
+  return info->emit;
+}
 
+// A binary operator's code is its left operand's, its right operand's and
+// its own. Down a left-nested chain the left operands are taken in a loop
+// (the chain's nodes kept in emit_chain_), the innermost first, each
+// operator finished on the way back up: a chain of any length costs no
+// recursion.
+TypeCode CodeGen::emit_node(ExprNode* n) {
+  DepthGuard guard{depth_, kMaxTreeDepth, diag_, msg::kExpressionTooComplex};
+  const size_t base = emit_chain_.size();
+  while (chain_family(n) != EmitFamily::kNone) {
+    emit_chain_.push_back(n);
+    n = n->left;
+  }
+  TypeCode t = emit_operand(n);
+  while (emit_chain_.size() > base) {
+    ExprNode* b = emit_chain_.back();
+    emit_chain_.pop_back();
+    t = chain_family(b) == EmitFamily::kBoolean ? emit_boolean(b, t) : emit_binary(b, t);
+  }
+  return t;
+}
+
+// A node that is no binary operator.
+TypeCode CodeGen::emit_operand(ExprNode* n) {
   switch (n->op) {
     case OP_CONST_WORD: {
       const char* t = word_temp_name(temps_.next());
@@ -269,24 +442,12 @@ TypeCode CodeGen::emit_node(ExprNode* n) {
     case OP_INP: case OP_INPW: case OP_CHR: case OP_ORD: case OP_WRD:
       return emit_builtin(n);
     case OP_SUB:
-      if (!n->right) return emit_unary(n);
-      return emit_binary(n);
+      return emit_unary(n);
     default:
       break;
   }
   const OperatorInfo* info = find_operator(n->op);
-  switch (info ? info->emit : EmitFamily::kNone) {
-    case EmitFamily::kUnary:
-      return emit_unary(n);
-    case EmitFamily::kBoolean:
-      return emit_boolean(n);
-    case EmitFamily::kArithmetic:
-    case EmitFamily::kDivision:
-    case EmitFamily::kComparison:
-      return emit_binary(n);
-    case EmitFamily::kNone:
-      break;
-  }
+  if (info && info->emit == EmitFamily::kUnary) return emit_unary(n);
   no_rule(sym_, diag_, n->op);
 }
 
@@ -394,8 +555,10 @@ TypeCode CodeGen::emit_unary(ExprNode* n) {
   return static_cast<TypeCode>(k);
 }
 
-TypeCode CodeGen::emit_boolean(ExprNode* n) {
-  narrow_to_word(emit_node(n->left));
+// and, or, xor of truth values; `lt` is the type of the left operand just
+// emitted.
+TypeCode CodeGen::emit_boolean(ExprNode* n, TypeCode lt) {
+  narrow_to_word(lt);
   narrow_to_word(emit_node(n->right));
   const char* l = byte_temp_name(temps_.below(2));
   const char* r = byte_temp_name(temps_.below(1));
@@ -824,9 +987,9 @@ TypeCode CodeGen::emit_comparison(ExprNode* n, TypeCode lt, TypeCode rt, int k) 
   return kTypeBoolean;
 }
 
-TypeCode CodeGen::emit_binary(ExprNode* n) {
+// The operator at n, its left operand just emitted with type `lt`.
+TypeCode CodeGen::emit_binary(ExprNode* n, TypeCode lt) {
   const uint16_t op = n->op;
-  TypeCode lt = emit_node(n->left);
   const bool left_long = size_class(lt) == CLASS_LONG;
   TypeCode result = 0;
 

@@ -225,6 +225,7 @@ TypeCode CodeGen::emit_call_value(SymbolIndex s, ExprNode* head) {
 }
 
 void CodeGen::emit_call_statement(SymbolIndex s, ExprNode* head) {
+  forget_facts();
   sym_.check_routine(s);
   // p(): the parser has reported the empty list; the call has no arguments.
   if (head->op != OP_ARG) {

@@ -1,8 +1,10 @@
 // Command line, files, and the start and end of one compilation.
 #include "driver/driver.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -126,10 +128,57 @@ bool scan_option_value(const std::string& arg, uint16_t* value) {
   return true;
 }
 
+namespace {
+
+// The compilation runs on a thread of its own with this much stack, so
+// that the nesting limits (1000 parentheses, statements and routines, each,
+// all at once) are reached long before the stack ends, whatever stack the
+// caller has, also in a sanitizer build. The stack is only reserved; what
+// a compilation does not use costs no memory.
+constexpr size_t kCompilationStack = size_t{32} << 20;
+
+struct CompilationTask {
+  Compilation& compilation;
+  int code = kExitSuccess;
+  std::exception_ptr failure;
+
+  void run() {
+    try {
+      code = compilation.run();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+};
+
+void* run_task(void* task) {
+  static_cast<CompilationTask*>(task)->run();
+  return nullptr;
+}
+
+}  // namespace
+
 int compile_file(std::istream& source, std::ostream& output, const Options& options, std::ostream& out,
                  std::ostream& err) {
+  // The compilation's tables stay on the caller's side; the thread runs
+  // the parser on them.
   Compilation compilation(source, output, options, out, err);
-  return compilation.run();
+  CompilationTask task{compilation, kExitSuccess, nullptr};
+  pthread_attr_t attr;
+  bool started = false;
+  pthread_t thread;
+  if (pthread_attr_init(&attr) == 0) {
+    started = pthread_attr_setstacksize(&attr, kCompilationStack) == 0 &&
+              pthread_create(&thread, &attr, run_task, &task) == 0;
+    pthread_attr_destroy(&attr);
+  }
+  // Without a thread (no memory for its stack) the compilation runs here.
+  if (started)
+    pthread_join(thread, nullptr);
+  else
+    task.run();
+  if (task.failure) std::rethrow_exception(task.failure);
+  return task.code;
 }
 
 int run_command_line(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

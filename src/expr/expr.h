@@ -86,7 +86,7 @@ inline bool is_conversion(uint16_t op) { return op >= OP_BOOL_TO_BYTE && op <= O
 // bounds one expression's size.
 class NodePool {
  public:
-  static constexpr size_t kMaxLiveNodes = 20000;
+  static constexpr size_t kMaxLiveNodes = 1000000;
 
   explicit NodePool(Diagnostics& diag) : diag_(diag) {}
   NodePool(const NodePool&) = delete;
@@ -129,8 +129,13 @@ constexpr int16_t kWidenUnsigned = 2;
 // node's token, then "syntax error".
 [[noreturn]] void no_rule(const SymbolTable& symbols, Diagnostics& diag, uint16_t op);
 
-// Bounds the recursion of the expression stages.
-constexpr int kMaxExpressionDepth = 600;
+// Bounds the recursion of the expression stages: parentheses, prefix
+// operators, indexes, argument lists and built-ins nest at most this deep
+// inside an expression (a chain of operators costs no depth). The folder
+// and the emitter recurse only where the tree nests; their own bound is a
+// backstop far above what the parser lets through.
+constexpr int kMaxExpressionNesting = 1000;
+constexpr int kMaxTreeDepth = 8 * (kMaxExpressionNesting + 1);
 
 class ExprParser {
  public:
@@ -155,6 +160,7 @@ class ExprParser {
  private:
   TypeCode parse_multiplying_tail(TypeCode t, TypeCode left, ExprNode* target);
   void widen_node(ExprNode* n, uint16_t conv);
+  void widen_operand(ExprNode* n, uint16_t conv);
   void check_argument(TypeCode expected, TypeCode found, ExprNode* arg);
   void check_operand(const OperatorInfo& op, TypeCode cls);
   void check_multiplying_operand(const OperatorInfo& op, TypeCode cls, ExprNode* target);
@@ -183,6 +189,8 @@ class Folder {
 
  private:
   void fold_node(ExprNode* n);
+  void fold_rounds(ExprNode* n, int first);
+  const OperatorInfo* binary_rule(const ExprNode* n) const;
   void fold_call_arguments(SymbolIndex s, ExprNode* head);
   bool fold_binary(const OperatorInfo& info, ExprNode* n);  // true: process the node again
   // One function per folding family.
@@ -212,6 +220,7 @@ class Folder {
   Diagnostics& diag_;
   NodePool& pool_;
   int depth_ = 0;
+  std::vector<ExprNode*> chain_;
 };
 
 }  // namespace ovik

@@ -31,23 +31,29 @@ bool is_relation(uint16_t op) { return op >= OP_LT && op <= OP_GE; }
 // A subtree whose value is a truth value: a relation, and, or, xor of truth
 // values, and not of one.
 bool is_truth(const ExprNode* n) {
-  if (is_relation(n->op) || n->op == OP_AND || n->op == OP_OR || n->op == OP_XOR) return true;
-  return n->op == OP_NOT && is_truth(n->left);
+  while (n->op == OP_NOT) n = n->left;
+  return is_relation(n->op) || n->op == OP_AND || n->op == OP_OR || n->op == OP_XOR;
 }
 
 }  // namespace
 
 // Whether the value may be four bytes wide, as the emitter will see it.
+// The walks below follow left operands in a loop and recurse only into
+// right ones, so a long chain costs no stack.
 bool Folder::may_be_long(const ExprNode* n) const {
-  switch (n->op) {
-    case OP_VAR: return size_class(sym_.symbol_type(static_cast<SymbolIndex>(n->value))) == CLASS_LONG;
-    case OP_BOOL_TO_LONG: case OP_BYTE_TO_LONG: case OP_WORD_TO_LONG: case OP_DIVIDE: return true;
-    case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: case OP_BYTE_TO_WORD: case OP_NOT: case OP_SHL: case OP_SHR:
-      return may_be_long(n->left);
-    case OP_SUB: case OP_ADD: case OP_MUL: case OP_DIV: case OP_MOD: case OP_BIT_AND: case OP_BIT_OR:
-    case OP_BIT_XOR:
-      return may_be_long(n->left) || (n->right && may_be_long(n->right));
-    default: return false;
+  for (;;) {
+    switch (n->op) {
+      case OP_VAR: return size_class(sym_.symbol_type(static_cast<SymbolIndex>(n->value))) == CLASS_LONG;
+      case OP_BOOL_TO_LONG: case OP_BYTE_TO_LONG: case OP_WORD_TO_LONG: case OP_DIVIDE: return true;
+      case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: case OP_BYTE_TO_WORD: case OP_NOT: case OP_SHL: case OP_SHR:
+        break;
+      case OP_SUB: case OP_ADD: case OP_MUL: case OP_DIV: case OP_MOD: case OP_BIT_AND: case OP_BIT_OR:
+      case OP_BIT_XOR:
+        if (n->right && may_be_long(n->right)) return true;
+        break;
+      default: return false;
+    }
+    n = n->left;
   }
 }
 
@@ -56,21 +62,32 @@ bool Folder::may_be_long(const ExprNode* n) const {
 // unsigned (a negation does not). Such a value divides unsigned in the
 // emitted code, so its div and mod by 2^k are its logical shift and mask.
 bool Folder::is_unsigned_value(const ExprNode* n) const {
-  switch (n->op) {
-    case OP_CONST_WORD: case OP_CONST_BYTE: return true;
-    case OP_VAR: {
-      const TypeCode t = sym_.symbol_type(static_cast<SymbolIndex>(n->value));
-      return !is_signed(t) && size_class(t) != CLASS_LONG;
+  // Below an operator that may not be long, through operators and the
+  // conversions may_be_long looks through, nothing may be long either: the
+  // walk asks once, not at every operator of a chain.
+  bool known_short = false;
+  for (;;) {
+    switch (n->op) {
+      case OP_CONST_WORD: case OP_CONST_BYTE: return true;
+      case OP_VAR: {
+        const TypeCode t = sym_.symbol_type(static_cast<SymbolIndex>(n->value));
+        return !is_signed(t) && size_class(t) != CLASS_LONG;
+      }
+      case OP_INP: case OP_INPW: case OP_CHR: case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: return true;
+      case OP_BYTE_TO_WORD: case OP_NOT: break;
+      case OP_ORD: case OP_WRD: known_short = false; break;
+      case OP_SUB:
+        if (!n->right) return false;
+        [[fallthrough]];
+      case OP_ADD: case OP_MUL: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR: case OP_SHL: case OP_SHR:
+        if (is_constant(n->left) && is_constant(n->right)) return false;
+        if (!known_short && may_be_long(n)) return false;
+        known_short = true;
+        if (!is_unsigned_value(n->right)) return false;
+        break;
+      default: return false;
     }
-    case OP_INP: case OP_INPW: case OP_CHR: case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD: return true;
-    case OP_BYTE_TO_WORD: case OP_ORD: case OP_WRD: case OP_NOT: return is_unsigned_value(n->left);
-    case OP_SUB:
-      if (!n->right) return false;
-      [[fallthrough]];
-    case OP_ADD: case OP_MUL: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR: case OP_SHL: case OP_SHR:
-      return !may_be_long(n) && is_unsigned_value(n->left) && is_unsigned_value(n->right) &&
-             !(is_constant(n->left) && is_constant(n->right));
-    default: return false;
+    n = n->left;
   }
 }
 
@@ -85,7 +102,12 @@ bool Folder::is_non_negative_long(const ExprNode* n) const {
   switch (n->op) {
     case OP_BYTE_TO_LONG: case OP_WORD_TO_LONG: return leaf(n->left);
     case OP_BOOL_TO_LONG: return true;
-    case OP_DIVIDE: return is_non_negative_long(n->left) && leaf(n->right);
+    case OP_DIVIDE: {
+      // Down a chain of quotients in a loop.
+      for (; n->op == OP_DIVIDE; n = n->left)
+        if (!leaf(n->right)) return false;
+      return is_non_negative_long(n);
+    }
     default: return false;
   }
 }
@@ -132,10 +154,51 @@ void Folder::fold_call_arguments(SymbolIndex s, ExprNode* head) {
   for (ExprNode* link = head; link && link->op == OP_ARG; link = link->right) fold_node(link->left);
 }
 
-void Folder::fold_node(ExprNode* n) {
-  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, msg::kExpressionTooComplex};
+// A node whose first round goes to the binary rules, with its operator's
+// row; nullptr for the other kinds. A binary node without rules stops the
+// compilation.
+const OperatorInfo* Folder::binary_rule(const ExprNode* n) const {
+  switch (n->op) {
+    case OP_CONST_WORD: case OP_CONST_BYTE: case OP_VAR: case OP_BOOL_TO_BYTE: case OP_BOOL_TO_WORD:
+    case OP_BOOL_TO_LONG: case OP_BYTE_TO_WORD: case OP_BYTE_TO_LONG: case OP_WORD_TO_LONG: case OP_INP:
+    case OP_INPW: case OP_CHR: case OP_ORD: case OP_WRD: case OP_NOT:
+      return nullptr;
+    case OP_SUB:
+      if (n->right == nullptr) return nullptr;
+      break;
+    default:
+      break;
+  }
+  const OperatorInfo* info = find_operator(n->op);
+  if (!info || info->fold == FoldFamily::kNone) no_rule(sym_, diag_, n->op);
+  return info;
+}
 
-  for (int round = 0; round < kMaxRewritesPerNode; ++round) {
+// Folds the subtree at n. A binary node's first round folds its left
+// operand first; down a left-nested chain those first rounds are taken in a
+// loop (the chain's nodes kept in chain_), from the bottom up, so a chain
+// of any length costs no recursion. Everything else is fold_rounds.
+void Folder::fold_node(ExprNode* n) {
+  DepthGuard guard{depth_, kMaxTreeDepth, diag_, msg::kExpressionTooComplex};
+  const size_t base = chain_.size();
+  ExprNode* x = n;
+  while (binary_rule(x)) {
+    chain_.push_back(x);
+    x = x->left;
+  }
+  fold_rounds(x, 0);
+  while (chain_.size() > base) {
+    ExprNode* b = chain_.back();
+    chain_.pop_back();
+    fold_node(b->right);
+    if (fold_binary(*find_operator(b->op), b)) fold_rounds(b, 1);
+  }
+}
+
+// The rounds of one node from `first` on: each round applies the node's
+// rules once; a rewrite that asks for it processes the node again.
+void Folder::fold_rounds(ExprNode* n, int first) {
+  for (int round = first; round < kMaxRewritesPerNode; ++round) {
     switch (n->op) {
       case OP_CONST_WORD:
       case OP_CONST_BYTE:

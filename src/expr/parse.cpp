@@ -39,26 +39,54 @@ bool fits_byte(int16_t value, bool is_signed) {
 // Byte arithmetic: a byte-wide `+`, `-`, `*` or `shl` (and the bitwise
 // operators over one), whose mathematical value can leave the byte. Where
 // such a value is used as a word it is computed in the word.
-// A `/` quotient below: computed in four bytes whatever the parser's type.
-bool holds_quotient(const ExprNode* n) {
-  if (!n) return false;
-  switch (n->op) {
-    case OP_DIVIDE: return true;
+//
+// These walks follow the left operand in a loop and recurse only into right
+// operands, so a left-nested chain of any length costs no stack; the order
+// in which a pure walk looks at its operands does not change its answer.
+bool is_arithmetic(uint16_t op) {
+  switch (op) {
     case OP_ADD: case OP_SUB: case OP_MUL: case OP_SHL: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
-      return holds_quotient(n->left) || holds_quotient(n->right);
-    default: return false;
-  }
-}
-
-bool is_byte_arithmetic(const ExprNode* n) {
-  switch (n->op) {
-    case OP_ADD: case OP_SUB: case OP_MUL: case OP_SHL:
-      return !holds_quotient(n);
-    case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
-      return is_byte_arithmetic(n->left) || is_byte_arithmetic(n->right);
+      return true;
     default:
       return false;
   }
+}
+
+// A `/` quotient below: computed in four bytes whatever the parser's type.
+bool holds_quotient(const ExprNode* n) {
+  for (; n; n = n->left) {
+    if (n->op == OP_DIVIDE) return true;
+    if (!is_arithmetic(n->op)) return false;
+    if (holds_quotient(n->right)) return true;
+  }
+  return false;
+}
+
+bool is_bitwise(uint16_t op) { return op == OP_BIT_AND || op == OP_BIT_OR || op == OP_BIT_XOR; }
+
+bool is_byte_arithmetic(const ExprNode* n) {
+  for (;;) {
+    switch (n->op) {
+      case OP_ADD: case OP_SUB: case OP_MUL: case OP_SHL:
+        return !holds_quotient(n);
+      case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
+        if (is_byte_arithmetic(n->right)) return true;
+        n = n->left;
+        break;
+      default:
+        return false;
+    }
+  }
+}
+
+// Whether the left operand of `n`, byte arithmetic itself, is byte
+// arithmetic. Below a `+`, `-`, `*` or `shl` that holds no quotient, a
+// `+`, `-`, `*` or `shl` holds none either: the answer is known without a
+// walk, which keeps a long chain of byte arithmetic linear.
+bool left_is_byte_arithmetic(const ExprNode* n) {
+  const ExprNode* l = n->left;
+  if (!is_bitwise(n->op) && is_arithmetic(l->op) && !is_bitwise(l->op)) return true;
+  return is_byte_arithmetic(l);
 }
 
 bool is_relation(uint16_t op) { return op >= OP_LT && op <= OP_GE; }
@@ -70,39 +98,58 @@ enum class OperandSign { kNeutral, kUnsigned, kSigned };
 // A difference or negation inside byte arithmetic: its value may be negative.
 bool has_byte_difference(const ExprNode* n) {
   if (!is_byte_arithmetic(n) && !(n->op == OP_SUB && !n->right)) return false;
-  if (n->op == OP_SUB) return true;
-  return has_byte_difference(n->left) || (n->right && has_byte_difference(n->right));
+  for (;;) {
+    // `n` is byte arithmetic or a negation here.
+    if (n->op == OP_SUB) return true;
+    if (n->right && has_byte_difference(n->right)) return true;
+    if (!left_is_byte_arithmetic(n) && !(n->left->op == OP_SUB && !n->left->right)) return false;
+    n = n->left;
+  }
 }
 
 // An expression of numbers alone.
 bool numbers_only(const ExprNode* n) {
-  if (is_constant(n)) return true;
-  switch (n->op) {
-    case OP_NOT: return numbers_only(n->left);
-    case OP_SUB: if (!n->right) return numbers_only(n->left); [[fallthrough]];
-    case OP_ADD: case OP_MUL: case OP_SHL: case OP_SHR: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
-      return numbers_only(n->left) && numbers_only(n->right);
-    default: return false;
+  for (;;) {
+    if (is_constant(n)) return true;
+    switch (n->op) {
+      case OP_NOT: n = n->left; break;
+      case OP_SUB: if (!n->right) { n = n->left; break; } [[fallthrough]];
+      case OP_ADD: case OP_MUL: case OP_SHL: case OP_SHR: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
+        if (!numbers_only(n->right)) return false;
+        n = n->left;
+        break;
+      default: return false;
+    }
   }
 }
 
 OperandSign relation_sign(const ExprNode* n, TypeCode t) {
-  if (n->op == OP_SUB && !n->right) return OperandSign::kSigned;
-  if (numbers_only(n)) return OperandSign::kNeutral;
-  if (size_class(t) == CLASS_BYTE && has_byte_difference(n)) return OperandSign::kSigned;
-  if (is_signed(t)) return OperandSign::kSigned;
-  // An operator over a negation, and a widened difference of bytes, are
-  // signed, as the code generator sees them.
-  if (from_bytes(n) && may_be_negative(n, false)) return OperandSign::kSigned;
-  switch (n->op) {
-    case OP_ADD: case OP_SUB: case OP_MUL: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
-      return relation_sign(n->left, 0) == OperandSign::kSigned || relation_sign(n->right, 0) == OperandSign::kSigned
-                 ? OperandSign::kSigned
-                 : OperandSign::kUnsigned;
-    case OP_ORD: case OP_WRD:
-      return relation_sign(n->left, 0);
-    default:
-      return OperandSign::kUnsigned;
+  // Below an arithmetic operator only a signed operand counts: neutral and
+  // unsigned operands make the operator unsigned.
+  bool below_operator = false;
+  auto answer = [&](OperandSign s) {
+    return below_operator && s != OperandSign::kSigned ? OperandSign::kUnsigned : s;
+  };
+  for (;;) {
+    if (n->op == OP_SUB && !n->right) return answer(OperandSign::kSigned);
+    if (numbers_only(n)) return answer(OperandSign::kNeutral);
+    if (size_class(t) == CLASS_BYTE && has_byte_difference(n)) return answer(OperandSign::kSigned);
+    if (is_signed(t)) return answer(OperandSign::kSigned);
+    // An operator over a negation, and a widened difference of bytes, are
+    // signed, as the code generator sees them.
+    if (from_bytes(n) && may_be_negative(n, false)) return answer(OperandSign::kSigned);
+    switch (n->op) {
+      case OP_ADD: case OP_SUB: case OP_MUL: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
+        if (relation_sign(n->right, 0) == OperandSign::kSigned) return OperandSign::kSigned;
+        below_operator = true;
+        break;
+      case OP_ORD: case OP_WRD:
+        break;
+      default:
+        return answer(OperandSign::kUnsigned);
+    }
+    n = n->left;
+    t = 0;
   }
 }
 
@@ -127,23 +174,34 @@ bool fits_parameter(TypeCode e, const ExprNode* arg) {
 // computed in the word (and then widened to four bytes); a number narrowed to a byte becomes a word
 // number again; anything else moves below the conversion.
 void ExprParser::widen_node(ExprNode* n, uint16_t conv) {
-  if (conv == OP_BYTE_TO_WORD || conv == OP_BYTE_TO_LONG) {
-    if (is_byte_arithmetic(n)) {
-      widen_node(n->left, OP_BYTE_TO_WORD);
-      if (n->right) widen_node(n->right, OP_BYTE_TO_WORD);
-      // To four bytes from the word, by its sign (a difference is signed).
-      if (conv == OP_BYTE_TO_LONG) {
-        const bool negative = may_be_negative(n, false);
-        push_down(pool_, n);
-        n->op = OP_WORD_TO_LONG;
-        n->value = negative ? kWidenSigned : kWidenUnsigned;
+  if ((conv == OP_BYTE_TO_WORD || conv == OP_BYTE_TO_LONG) && is_byte_arithmetic(n)) {
+    // Down the left operands in a loop: each operator's right operand is
+    // widened, then its left one.
+    for (ExprNode* x = n;;) {
+      if (x->right) widen_node(x->right, OP_BYTE_TO_WORD);
+      if (!left_is_byte_arithmetic(x)) {
+        widen_operand(x->left, OP_BYTE_TO_WORD);
+        break;
       }
-      return;
+      x = x->left;
     }
-    if (n->op == OP_CONST_BYTE && conv == OP_BYTE_TO_WORD) {
-      n->op = OP_CONST_WORD;
-      return;
+    // To four bytes from the word, by its sign (a difference is signed).
+    if (conv == OP_BYTE_TO_LONG) {
+      const bool negative = may_be_negative(n, false);
+      push_down(pool_, n);
+      n->op = OP_WORD_TO_LONG;
+      n->value = negative ? kWidenSigned : kWidenUnsigned;
     }
+    return;
+  }
+  widen_operand(n, conv);
+}
+
+// Widens a value that is not byte arithmetic.
+void ExprParser::widen_operand(ExprNode* n, uint16_t conv) {
+  if (n->op == OP_CONST_BYTE && conv == OP_BYTE_TO_WORD) {
+    n->op = OP_CONST_WORD;
+    return;
   }
   if (n->op == conv) return;
   push_down(pool_, n);
@@ -261,7 +319,6 @@ TypeCode ExprParser::unify_operand_types(TypeCode l, TypeCode r, ExprNode* node)
 // expression = factor multiplying-tail adding-tail
 //              [ relational-operator factor multiplying-tail adding-tail ]
 TypeCode ExprParser::parse_expression(ExprNode* root) {
-  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, msg::kExpressionTooComplex};
   *root = ExprNode{};
   TypeCode t = parse_factor(root);
 
@@ -295,55 +352,61 @@ void ExprParser::check_multiplying_operand(const OperatorInfo& op, TypeCode cls,
 // `t` is the left type the operand rules see (0 in a right operand), `left`
 // the type of the operand on the left; each operator of the chain unifies
 // its own two operands. Returns the chain's type, 0 when there is none.
+// The chain is read in a loop: each operator takes the tree so far as its
+// left operand, so a chain of any length costs no recursion.
 TypeCode ExprParser::parse_multiplying_tail(TypeCode t, TypeCode left, ExprNode* target) {
-  TokenCode op = tok_.current_token;
-  const OperatorInfo* info = find_binary_operator(op, Precedence::kMultiplying);
-  if (!info) return 0;
-  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, msg::kExpressionTooComplex};
-  target->op = info->node;
-  check_multiplying_operand(*info, size_class(t), target);
-  if (op == TOK_SLASH && t != CLASS_LONG) t = unify_operand_types(t, CLASS_LONG, target);
-  target->value = tok_.token_value;
-  target->right = placeholder();
-  tok_.expect_token(op);
+  TypeCode result = 0;
+  bool any = false;
+  for (;;) {
+    TokenCode op = tok_.current_token;
+    const OperatorInfo* info = find_binary_operator(op, Precedence::kMultiplying);
+    if (!info) break;
+    if (any) left = result;
+    any = true;
+    target->op = info->node;
+    check_multiplying_operand(*info, size_class(t), target);
+    if (op == TOK_SLASH && t != CLASS_LONG) t = unify_operand_types(t, CLASS_LONG, target);
+    target->value = tok_.token_value;
+    target->right = placeholder();
+    tok_.expect_token(op);
 
-  TypeCode tr = parse_factor(target->right);
-  check_multiplying_operand(*info, size_class(tr), target);
-  TypeCode result = unify_operand_types(left, tr, target);
-
-  push_down(pool_, target);
-  TypeCode r = parse_multiplying_tail(t, result, target);
-  if (r != 0) result = r;
-  if (target->op == OP_NONE) pull_up(pool_, target);
+    TypeCode tr = parse_factor(target->right);
+    check_multiplying_operand(*info, size_class(tr), target);
+    result = unify_operand_types(left, tr, target);
+    push_down(pool_, target);
+  }
+  if (any && target->op == OP_NONE) pull_up(pool_, target);
   return result;
 }
 
 // adding-tail = { ( "+" | "-" | "or" | "xor" ) factor multiplying-tail }
+// A loop like the multiplying tail.
 TypeCode ExprParser::parse_adding_tail(TypeCode t, ExprNode* target) {
-  TokenCode op = tok_.current_token;
-  const OperatorInfo* info = find_binary_operator(op, Precedence::kAdding);
-  if (!info) return 0;
-  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, msg::kExpressionTooComplex};
-  target->op = info->node;
-  // Only the left operand is checked here.
-  if (info->bitwise_node && size_class(t) != CLASS_BOOLEAN) target->op = info->bitwise_node;
-  if (size_class(t) == CLASS_LONG) check_operand(*info, CLASS_LONG);
-  target->value = tok_.token_value;
-  target->right = placeholder();
-  tok_.expect_token(op);
+  bool any = false;
+  for (;;) {
+    TokenCode op = tok_.current_token;
+    const OperatorInfo* info = find_binary_operator(op, Precedence::kAdding);
+    if (!info) break;
+    any = true;
+    target->op = info->node;
+    // Only the left operand is checked here.
+    if (info->bitwise_node && size_class(t) != CLASS_BOOLEAN) target->op = info->bitwise_node;
+    if (size_class(t) == CLASS_LONG) check_operand(*info, CLASS_LONG);
+    target->value = tok_.token_value;
+    target->right = placeholder();
+    tok_.expect_token(op);
 
-  ExprNode* right = target->right;
-  TypeCode tf = parse_factor(right);
-  push_down(pool_, right);
-  TypeCode tm = parse_multiplying_tail(0, tf, right);
-  TypeCode tr = tm != 0 ? tm : tf;
-  if (right->op == OP_NONE) pull_up(pool_, right);
+    ExprNode* right = target->right;
+    TypeCode tf = parse_factor(right);
+    push_down(pool_, right);
+    TypeCode tm = parse_multiplying_tail(0, tf, right);
+    TypeCode tr = tm != 0 ? tm : tf;
+    if (right->op == OP_NONE) pull_up(pool_, right);
 
-  t = unify_operand_types(t, tr, target);
-
-  push_down(pool_, target);
-  TypeCode r = parse_adding_tail(t, target);
-  if (r != 0) t = r;
+    t = unify_operand_types(t, tr, target);
+    push_down(pool_, target);
+  }
+  if (!any) return 0;
   if (target->op == OP_NONE) pull_up(pool_, target);
   return t;
 }
@@ -377,8 +440,11 @@ TypeCode ExprParser::parse_relational_tail(TypeCode t, ExprNode* target) {
 // factor = number | identifier [ "[" expression "]" | "(" arguments ")" ]
 //        | "(" expression ")" | ( "+" | "-" | "not" ) factor
 //        | ( "inp" | "inpw" | "chr" | "ord" | "wrd" ) "(" expression ")"
+// Every nested expression passes through here: the factors of the
+// statement's expression are at depth 1, those inside one pair of
+// parentheses (or one prefix operator, index or argument list) at depth 2.
 TypeCode ExprParser::parse_factor(ExprNode* target) {
-  DepthGuard guard{depth_, kMaxExpressionDepth, diag_, msg::kExpressionTooComplex};
+  DepthGuard guard{depth_, kMaxExpressionNesting + 1, diag_, msg::kExpressionTooComplex};
   TokenCode t = tok_.current_token;
   switch (t) {
     case TOKEN_NUMBER:

@@ -65,23 +65,32 @@ void pull_up(NodePool& pool, ExprNode* target) {
 // holds a subtraction, a negation or a negative number (the code
 // generator's rule for the sign of such a word).
 namespace {
-// 0: not a word of bytes; 1: numbers alone; 2: with a widened byte.
+// 0: not a word of bytes; 1: numbers alone; 2: with a widened byte. Both
+// walks follow left operands in a loop, so a long chain costs no stack.
 int byte_leaves(const ExprNode* n) {
-  switch (n->op) {
-    case OP_BYTE_TO_WORD:
-      return 2;
-    case OP_CONST_WORD: case OP_CONST_BYTE:
-      return 1;
-    case OP_SUB:
-      if (!n->right) return byte_leaves(n->left);
-      [[fallthrough]];
-    case OP_ADD: case OP_MUL: case OP_SHL: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR: {
-      const int a = byte_leaves(n->left);
-      const int b = byte_leaves(n->right);
-      return a == 0 || b == 0 ? 0 : a > b ? a : b;
+  int most = 1;
+  for (;;) {
+    switch (n->op) {
+      case OP_BYTE_TO_WORD:
+        return 2;
+      case OP_CONST_WORD: case OP_CONST_BYTE:
+        return most;
+      case OP_SUB:
+        if (!n->right) {
+          n = n->left;
+          break;
+        }
+        [[fallthrough]];
+      case OP_ADD: case OP_MUL: case OP_SHL: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR: {
+        const int b = byte_leaves(n->right);
+        if (b == 0) return 0;
+        if (b > most) most = b;
+        n = n->left;
+        break;
+      }
+      default:
+        return 0;
     }
-    default:
-      return 0;
   }
 }
 }  // namespace
@@ -89,11 +98,14 @@ int byte_leaves(const ExprNode* n) {
 bool from_bytes(const ExprNode* n) { return byte_leaves(n) == 2; }
 
 bool may_be_negative(const ExprNode* n, bool folded) {
-  if (is_constant(n)) return false;
-  if (n->op == OP_SUB) return true;
-  if (n->op == OP_BYTE_TO_WORD) return false;
-  if (folded && n->op == OP_ADD && is_constant(n->right) && n->right->value < 0) return true;
-  return may_be_negative(n->left, folded) || (n->right && may_be_negative(n->right, folded));
+  for (;;) {
+    if (is_constant(n)) return false;
+    if (n->op == OP_SUB) return true;
+    if (n->op == OP_BYTE_TO_WORD) return false;
+    if (folded && n->op == OP_ADD && is_constant(n->right) && n->right->value < 0) return true;
+    if (n->right && may_be_negative(n->right, folded)) return true;
+    n = n->left;
+  }
 }
 
 void no_rule(const SymbolTable& symbols, Diagnostics& diag, uint16_t op) {

@@ -151,9 +151,12 @@ extern const std::array<KeywordEntry, kKeywordCount> keyword_table;
 // they return exactly what a scan from the newest entry down would.
 class SymbolTable {
  public:
-  static constexpr int kTableSize = 1024;
+  // Room for 1000 routines nested inside each other: level 0 holds the
+  // keywords, level 1 the program, each routine opens one more.
+  static constexpr int kTableSize = 2048;
   static constexpr int kLexemesSize = 16384;
-  static constexpr int kScopeLevels = 20;
+  static constexpr int kMaxRoutineNesting = 1000;
+  static constexpr int kScopeLevels = kMaxRoutineNesting + 2;
 
   explicit SymbolTable(Diagnostics& diag);  // preloads the keywords, opens level 1
 

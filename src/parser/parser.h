@@ -27,7 +27,8 @@ class Parser {
   void parse_unit_header();
 
  private:
-  static constexpr int kMaxStatementDepth = 300;
+  // A statement may lie inside 1000 others.
+  static constexpr int kMaxStatementDepth = 1001;
 
   // program.cpp
   void parse_uses_list();

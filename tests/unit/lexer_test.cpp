@@ -281,30 +281,30 @@ RunResult compile(const std::string& source) {
 
 std::string numbered(const char* prefix, int i) { return prefix + std::to_string(i); }
 
-TEST(TableLimits, SymbolTableFullAtThe961stName) {
-  // The program name and its parameter take two of the 960 free indices.
-  for (int vars : {958, 959}) {
+TEST(TableLimits, SymbolTableFullAtThe1985thName) {
+  // The program name and its parameter take two of the 1984 free indices.
+  for (int vars : {1982, 1983}) {
     std::string source = "program p(a);\n";
     for (int i = 0; i < vars; ++i) source += "var " + numbered("v", i) + ": byte;\n";
     source += "begin end.";
     RunResult r = compile(source);
-    if (vars == 958) {
+    if (vars == 1982) {
       EXPECT_EQ(r.code, 0) << r.err;
-      EXPECT_NE(r.asm_text.find("v957:\tDSB 1\r\n\r\nCSEG\r\n"), std::string::npos);
+      EXPECT_NE(r.asm_text.find("v1981:\tDSB 1\r\n\r\nCSEG\r\n"), std::string::npos);
     } else {
       EXPECT_EQ(r.code, 1);
-      // The 959th variable is on line 960.
-      EXPECT_EQ(r.err, "line 960: symbol table full\n");
-      EXPECT_NE(r.asm_text.find("v957:\tDSB 1\r\n"), std::string::npos);
-      EXPECT_EQ(r.asm_text.find("v958"), std::string::npos);
+      // The 1983rd variable is on line 1984.
+      EXPECT_EQ(r.err, "line 1984: symbol table full\n");
+      EXPECT_NE(r.asm_text.find("v1981:\tDSB 1\r\n"), std::string::npos);
+      EXPECT_EQ(r.asm_text.find("v1982"), std::string::npos);
     }
   }
 }
 
 TEST(TableLimits, ClosedRoutineScopesFreeTheirIndices) {
-  // 40 procedures with 30 frame variables each: 1240 names in all.
+  // 80 procedures with 30 frame variables each: 2480 names in all.
   std::string source = "program p(a);\n";
-  for (int r = 0; r < 40; ++r) {
+  for (int r = 0; r < 80; ++r) {
     source += "procedure " + numbered("r", r) + ";\n";
     for (int i = 0; i < 30; ++i) source += "var " + numbered("l", i) + ": byte;\n";
     source += "begin end;\n";
@@ -312,7 +312,7 @@ TEST(TableLimits, ClosedRoutineScopesFreeTheirIndices) {
   source += "begin end.";
   RunResult r = compile(source);
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.asm_text.find("l29@r39 EQU 0FFE2h\r\n"), std::string::npos);
+  EXPECT_NE(r.asm_text.find("l29@r79 EQU 0FFE2h\r\n"), std::string::npos);
 }
 
 TEST(TableLimits, LexemesArrayFullCountsClosedScopes) {
@@ -335,22 +335,22 @@ TEST(TableLimits, LexemesArrayFullCountsClosedScopes) {
   EXPECT_EQ(r.err, "line 95: lexemes array full\n");
 }
 
-TEST(TableLimits, RoutinesNestUpToScopeLevel19) {
-  for (int depth : {18, 19}) {
+TEST(TableLimits, RoutinesNestUpToScopeLevel1001) {
+  for (int depth : {1000, 1001}) {
     std::string source = "program p(a);\n";
     for (int k = 0; k < depth; ++k) source += "procedure " + numbered("q", k) + ";\n";
     for (int k = 0; k < depth; ++k) source += "begin end;\n";
     source += "begin end.";
     RunResult r = compile(source);
-    if (depth == 18) {
+    if (depth == 1000) {
       EXPECT_EQ(r.code, 0) << r.err;
-      std::string label = "_q17";
-      for (int k = 16; k >= 0; --k) label += "@" + numbered("q", k);
+      std::string label = "_q999";
+      for (int k = 998; k >= 0; --k) label += "@" + numbered("q", k);
       EXPECT_NE(r.asm_text.find("\r\n" + label + ":\r\n"), std::string::npos);
     } else {
-      // The nineteenth routine would open level 20; its name is on line 20.
+      // The 1001st routine would open level 1002; its name is on line 1002.
       EXPECT_EQ(r.code, 1);
-      EXPECT_EQ(r.err, "line 20: routines nested too deeply\n");
+      EXPECT_EQ(r.err, "line 1002: routines nested too deeply\n");
     }
   }
 }

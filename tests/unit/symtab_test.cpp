@@ -157,7 +157,7 @@ TEST(SymbolTable, LongOwnerChainsAreNamedWhole) {
   Table t;
   std::string expected = "v";
   std::vector<std::string> names;
-  for (int level = 1; level < SymbolTable::kScopeLevels - 1; ++level) {
+  for (int level = 1; level < 20; ++level) {
     names.push_back(std::string(200, static_cast<char>('a' + level)));
     t.add(names.back());
     t.sym.enter_scope();
@@ -237,16 +237,16 @@ void expect_stop(Table& t, std::string_view name, const std::string& message) {
   EXPECT_EQ(t.err.str(), "line 0: " + message + "\n");
 }
 
-TEST(SymbolTable, FullAtIndex1024CountingOpenLevelsOnly) {
+TEST(SymbolTable, FullAtIndex2048CountingOpenLevelsOnly) {
   Table t;
-  for (int i = 0; i < 900; ++i) t.add("g" + std::to_string(i));
+  for (int i = 0; i < 1924; ++i) t.add("g" + std::to_string(i));
   t.sym.enter_scope();
   for (int i = 0; i < 60; ++i) t.add("l" + std::to_string(i));
-  EXPECT_EQ(t.sym.newest_symbol(), 1023);
+  EXPECT_EQ(t.sym.newest_symbol(), 2047);
   t.sym.leave_scope();
   // The closed level's indices are free again.
   for (int i = 0; i < 60; ++i) t.add("h" + std::to_string(i));
-  EXPECT_EQ(t.sym.newest_symbol(), 1023);
+  EXPECT_EQ(t.sym.newest_symbol(), 2047);
   expect_stop(t, "one_more", "symbol table full");
 }
 
