@@ -240,9 +240,12 @@ void Simulation::dump(const std::vector<DumpRequest>& requests, std::ostream& ou
       std::uint32_t v = read(address, w);
       std::string name = count == 1 ? r.name : r.name + "[" + std::to_string(i) + "]";
       out << name << " = " << v << " (" << hex(v, static_cast<int>(2 * bytes)) << "h";
-      if (show_signed) {
+      // The signed reading where it differs from the unsigned one (the top
+      // bit set), and with --signed always.
+      const bool negative = (v >> (8 * bytes - 1)) != 0;
+      if (show_signed || negative) {
         std::int64_t sv = v;
-        if (v >> (8 * bytes - 1)) sv -= std::int64_t{1} << (8 * bytes);
+        if (negative) sv -= std::int64_t{1} << (8 * bytes);
         out << ", signed " << sv;
       }
       out << ")\n";
