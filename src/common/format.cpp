@@ -286,10 +286,11 @@ char* TemplateCache::format(char* const start, size_t room, std::string_view tmp
     for (size_t done = kCopyBlock; done < st->length; done += kCopyBlock)
       std::memcpy(out + done, from + done, kCopyBlock);
     out += st->length;
+    if (st->conversion == 0) return out;
+    // A conversion step always has its argument: the entry was chosen for
+    // this many arguments.
     const FmtArg& a = *arg;
     switch (st->conversion) {
-      case 0:
-        return out;
       case 's': {
         if (!a.is_text()) return format_raw(start, tmpl, args, true);
         out = copy_text(out, a.text().data(), a.text().data() + a.text().size(), true);
