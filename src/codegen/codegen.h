@@ -57,7 +57,9 @@ class CodeGen {
   void leave_main();
   void end_program();
   // `name: DW value`.
-  void declare_constant(std::string_view name, int value);
+  // A constant whose address the compiler cannot know to be even (in a unit,
+  // or after included units) is read and written a byte at a time.
+  void declare_constant(SymbolIndex s, int value);
   // Global storage for `count` values of the type's size class.
   void declare_global(std::string_view name, TypeCode type, int count);
   // `name EQU offset`: a frame variable, parameter or result slot.
@@ -214,6 +216,10 @@ class CodeGen {
   void forget_facts();
   bool widens_signed(const ExprNode* n);
   bool is_own_result(SymbolIndex s) const;
+  // A constant placed after code of unknown length: its word may be odd.
+  bool is_unaligned_constant(SymbolIndex s) const {
+    return s < unaligned_constants_.size() && unaligned_constants_[s];
+  }
 
   DosWriter& out_;
   SymbolTable& sym_;
@@ -224,6 +230,7 @@ class CodeGen {
   NameRing temp_ring_;
   TempStack temps_;
   std::string includes_;
+  std::vector<bool> unaligned_constants_;
   // "@unit" in a unit's compilation, empty in a program's.
   std::string label_suffix_;
   // The label number of each display word a nested routine has used and

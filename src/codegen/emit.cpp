@@ -586,8 +586,9 @@ void CodeGen::product_back(uint16_t pair, uint16_t x) {
 bool CodeGen::emit_memory_shape(uint16_t op, ExprNode* var, TypeCode lt, bool left_signed,
                                 TypeCode* result) {
   SymbolIndex s = static_cast<SymbolIndex>(var->value);
-  // A variable of an enclosing routine is reached through a register.
-  if (reaches_outer_frame(s)) return false;
+  // A variable of an enclosing routine is reached through a register, and
+  // so is a constant whose word may be odd.
+  if (reaches_outer_frame(s) || is_unaligned_constant(s)) return false;
   TypeCode vt = sym_.symbol_type(s);
   int kl = size_class(lt);
   int vr = size_class(vt);

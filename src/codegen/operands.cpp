@@ -57,7 +57,11 @@ TypeCode CodeGen::emit_plain_variable(SymbolIndex s, TypeCode t) {
       emit(frame ? "\tldb %s, %s[bp]\n" : "\tldb %s, %s[r0]\n", {byte_temp_name(top), v});
       break;
     case CLASS_WORD:
-      emit(frame ? "\tld %s, %s[bp]\n" : "\tld %s, %s[r0]\n", {word_temp_name(top), v});
+      if (is_unaligned_constant(s))
+        emit("\tldb %s, %s[r0]\n\tldb %s, %s+1[r0]\n",
+             {byte_temp_name(top), v, byte_temp_name(TempStack::high_byte(top)), v});
+      else
+        emit(frame ? "\tld %s, %s[bp]\n" : "\tld %s, %s[r0]\n", {word_temp_name(top), v});
       break;
     case CLASS_LONG: {
       const char* lo = word_temp_name(top);

@@ -59,12 +59,15 @@ void CodeGen::enter_main() { emit("\n_main:\n", {}); }
 void CodeGen::leave_main() { emit("\tret\n", {}); }
 void CodeGen::end_program() { emit(";;\nEND ;;_main\n", {}); }
 
-void CodeGen::declare_constant(std::string_view name, int value) {
+void CodeGen::declare_constant(SymbolIndex s, int value) {
   if (code_at_ >= 0) {
     if (code_at_ % 2 != 0) pad(1, &code_at_);
     code_at_ += 2;
+  } else {
+    if (unaligned_constants_.size() <= s) unaligned_constants_.resize(s + 1u, false);
+    unaligned_constants_[s] = true;
   }
-  emit("%s:\tDW %d\n", {name, value});
+  emit("%s:\tDW %d\n", {sym_.symbol_name(s), value});
 }
 
 // Word storage at an even address, four-byte storage at a multiple of 4,
@@ -204,7 +207,10 @@ void CodeGen::store(SymbolIndex s, TypeCode target, TypeCode value) {
   if (size_class(target) != CLASS_LONG) narrow_to_word(value);
   switch (size_class(target)) {
     case CLASS_WORD:
-      emit("\tst ax, [bx]\n", {});
+      if (is_unaligned_constant(s))
+        emit("\tstb al, [bx]\n\tstb ah, [bx+1]\n", {});
+      else
+        emit("\tst ax, [bx]\n", {});
       break;
     case CLASS_LONG:
       // A four-byte parameter is one word of the caller's pushes; an element

@@ -62,7 +62,7 @@ void Parser::parse_const_section() {
     tok_.expect_token(TOK_EQ);
     // A constant is an integer word in storage.
     sym_.set_symbol_type(s, kTypeInteger);
-    gen_.declare_constant(sym_.symbol_name(s), tok_.token_value);
+    gen_.declare_constant(s, tok_.token_value);
     tok_.expect_token(TOKEN_NUMBER);
     tok_.expect_token(TOK_SEMICOLON);
   }
