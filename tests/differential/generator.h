@@ -15,12 +15,14 @@
 //     one is reached. A divisor of numbers alone is a single number other
 //     than 0 (under -O a constant 0 divisor stops the compilation even where
 //     it is never run, a documented rule), and one with a 0 in it is made
-//     nonzero with `or 1`, since -O may fold it to 0; an index is a number inside the array or an
-//     expression `and` a mask that keeps it inside.
+//     nonzero with `or 1`, since -O may fold it to 0; an index is a number
+//     inside the array or an expression `and` a mask that keeps it inside.
 //  2. Word and `integer` arithmetic is 16 bits wide, and so is byte
-//     arithmetic once it leaves 16 bits (a documented limit): the reference
-//     wraps such a value to 16 bits, read signed when an operand is signed.
-//     A number takes the sign of the operand next to it (documented).
+//     arithmetic once it leaves 16 bits (a documented limit): a value that
+//     left them may be stored (it wraps to its variable), but where it is
+//     compared, divided, shifted right or widened to four bytes the
+//     reference refuses the program. A number takes the sign of the operand
+//     next to it (documented), and two numbers are compared by their values.
 //  3. Every variable is written before it is read (RAM holds anything at
 //     reset); array elements are all set first.
 //  4. Functions write no variable outside their own frame (nor do the
@@ -40,9 +42,9 @@
 //     four-byte left operand, are reported (the dialect's rules, documented).
 //     So `or` and `xor` appear only as `narrow or real`, and the other
 //     multiplying operators only on `(a / b)` with a narrower `b`, always
-//     in parentheses. A `real` parameter is one word, and a number next to a
-//     four-byte operand is sign-extended (documented): four-byte literals
-//     stay within 0..32767 or come in through a variable.
+//     in parentheses. A `real` parameter is one word and a `real` argument a
+//     `real` variable, and a number next to a four-byte operand is
+//     sign-extended (documented; the reference reads it so).
 //  8. A call argument has its parameter's type, or for a word or integer
 //     parameter that of a byte or `sint` of the same signedness, which is
 //     widened ("doing type promotion"): other pairs draw "expected
