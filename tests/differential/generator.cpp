@@ -36,28 +36,50 @@ class Generator {
     if (prof_.reals)
       for (int i = 0; i < 2 + rng_.below(2); ++i) add_global(Ty::Real);
     for (int i = 0; i < 2 + rng_.below(2); ++i) add_global(Ty::Byte);
+    for (int i = 0; i < 1 + rng_.below(2); ++i) add_global(Ty::Sint);
     for (int i = 0; i < 2; ++i) add_global(Ty::Bool);
+    const int na = prof_.arrays > 0 ? rng_.below(prof_.arrays + 1) : 0;
+    for (int i = 0; i < na; ++i) add_array();
     if (prof_.routines > 0) {
       const int nf = 1 + rng_.below(prof_.routines);
-      for (int i = 0; i < nf; ++i) make_routine(true);
+      for (int i = 0; i < nf; ++i) make_routine(true, -1, 0);
       const int np = rng_.below(prof_.routines + 1);
-      for (int i = 0; i < np; ++i) make_routine(false);
+      for (int i = 0; i < np; ++i) make_routine(false, -1, 0);
     }
     current_ = -1;
-    // Every global gets a value first (counters are set by their loops, and
-    // to 0 here so that a loop never reached still has a defined counter).
+    // Every global gets a value first (rule 3; counters are set by their
+    // loops, and to 0 here so that a loop never reached still has a
+    // defined counter).
     std::vector<Stmt> body;
     std::vector<int> globals;
     for (std::size_t id = 0; id < p_.vars.size(); ++id)
-      if (p_.vars[id].owner < 0) globals.push_back(static_cast<int>(id));
-    for (int id : globals) body.push_back(assign(id, initial_value(p_.vars[id].ty)));
+      if (p_.vars[id].owner < 0 && !p_.vars[id].counter) globals.push_back(static_cast<int>(id));
+    for (int id : globals) {
+      const Var& v = p_.vars[static_cast<std::size_t>(id)];
+      if (v.elements == 0) {
+        body.push_back(assign(id, initial_value(v.ty)));
+        continue;
+      }
+      for (int i = 0; i < v.elements; ++i) {
+        Stmt s = assign(id, initial_value(v.ty));
+        s.index = num(static_cast<uint32_t>(i));
+        body.push_back(std::move(s));
+      }
+    }
     const int n = 3 + rng_.below(6);
     for (int i = 0; i < n; ++i) body.push_back(statement(prof_.max_depth));
-    // Counters made while generating are globals too: set them first.
+    // The elements end in globals of their own, which the test compares.
+    for (int id : globals) {
+      const Var& v = p_.vars[static_cast<std::size_t>(id)];
+      for (int i = 0; i < v.elements; ++i) {
+        const int copy = add_var("ka" + std::to_string(id) + "x" + std::to_string(i), v.ty, -1, true);
+        body.push_back(assign(copy, element(p_, id, num(static_cast<uint32_t>(i)))));
+      }
+    }
+    // Counters and copies are globals too: set them first.
     std::vector<Stmt> init;
     for (std::size_t id = 0; id < p_.vars.size(); ++id)
-      if (p_.vars[id].counter && std::find(globals.begin(), globals.end(), static_cast<int>(id)) == globals.end())
-        init.push_back(assign(static_cast<int>(id), num(0)));
+      if (p_.vars[id].counter) init.push_back(assign(static_cast<int>(id), num(0)));
     for (auto& s : body) init.push_back(std::move(s));
     p_.main = std::move(init);
     return std::move(p_);
@@ -68,9 +90,25 @@ class Generator {
     p_.vars.push_back({name, ty, owner, counter});
     return static_cast<int>(p_.vars.size()) - 1;
   }
-  void add_global(Ty t) {
-    const char* prefix = t == Ty::Word ? "vw" : t == Ty::Int ? "vi" : t == Ty::Byte ? "vb" : t == Ty::Real ? "vr" : "vf";
-    add_var(prefix + std::to_string(p_.vars.size()), t, -1);
+  static const char* prefix(Ty t) {
+    switch (t) {
+      case Ty::Word: return "vw";
+      case Ty::Int: return "vi";
+      case Ty::Byte: return "vb";
+      case Ty::Sint: return "vs";
+      case Ty::Real: return "vr";
+      case Ty::Bool: return "vf";
+    }
+    return "v";
+  }
+  void add_global(Ty t) { add_var(prefix(t) + std::to_string(p_.vars.size()), t, -1); }
+  void add_array() {
+    static const Ty types[] = {Ty::Byte, Ty::Sint, Ty::Word, Ty::Int, Ty::Byte};
+    const Ty t = types[rng_.below(5)];
+    const int id = add_var(std::string("a") + prefix(t) + std::to_string(p_.vars.size()), t, -1);
+    p_.vars[static_cast<std::size_t>(id)].elements = 4;
+    p_.vars[static_cast<std::size_t>(id)].low = rng_.below(2);
+    arrays_.push_back(id);
   }
   int new_counter() { return add_var("cn" + std::to_string(p_.vars.size()), Ty::Word, -1, true); }
 
@@ -78,6 +116,10 @@ class Generator {
     switch (t) {
       case Ty::Bool: return var_truth();
       case Ty::Byte: return num(static_cast<uint32_t>(rng_.below(256)));
+      case Ty::Sint: {
+        const uint32_t v = static_cast<uint32_t>(rng_.below(128));
+        return rng_.chance(50) ? unary(Expr::Kind::Neg, num(v + 1)) : num(v);
+      }
       case Ty::Int: {
         const uint32_t v = static_cast<uint32_t>(rng_.chance(50) ? rng_.below(200) : rng_.below(20000));
         return rng_.chance(40) ? unary(Expr::Kind::Neg, num(v)) : num(v);
@@ -92,15 +134,17 @@ class Generator {
     return num(0);
   }
   // A first value for a boolean: a relation of the first word variable,
-  // which is declared, and so set, before every boolean (rule 13).
+  // which is declared, and so set, before every boolean (rule 3).
   ExprP var_truth() {
     return binary(rng_.chance(50) ? Op::Lt : Op::Ge, var_ref(p_, 0), num(literal()));
   }
 
   uint32_t literal() {
-    switch (rng_.below(3)) {
-      case 0: return static_cast<uint32_t>(rng_.below(21));
-      case 1: return static_cast<uint32_t>(rng_.below(256));
+    switch (rng_.below(8)) {
+      case 0: case 1: case 2: return static_cast<uint32_t>(rng_.below(21));
+      case 3: case 4: return static_cast<uint32_t>(rng_.below(256));
+      case 5: return static_cast<uint32_t>(rng_.below(4096));
+      case 6: return static_cast<uint32_t>(32768 + rng_.below(32768));
       default: return static_cast<uint32_t>(rng_.below(65536));
     }
   }
@@ -113,94 +157,177 @@ class Generator {
     return s;
   }
 
-  // Variables of the current scope with type t that may be read.
+  // ---- scopes
+
+  // The routine and the routines around it.
+  bool in_chain(int routine) const {
+    for (int r = current_; r >= 0; r = p_.routines[static_cast<std::size_t>(r)].parent)
+      if (r == routine) return true;
+    return false;
+  }
+  // A function is the current routine or around it (rule 4).
+  bool inside_function() const {
+    for (int r = current_; r >= 0; r = p_.routines[static_cast<std::size_t>(r)].parent)
+      if (p_.routines[static_cast<std::size_t>(r)].is_function) return true;
+    return false;
+  }
+  bool is_result(int id) const {
+    const int owner = p_.vars[static_cast<std::size_t>(id)].owner;
+    return owner >= 0 && p_.routines[static_cast<std::size_t>(owner)].result_var == id;
+  }
+  // A frame name that has a value: the current routine's parameters and the
+  // locals written so far, and everything of the routines around it, which
+  // call it only once their locals are set.
+  bool ready(int id) const {
+    const int owner = p_.vars[static_cast<std::size_t>(id)].owner;
+    if (owner < 0) return true;
+    if (!in_chain(owner) || is_result(id)) return false;
+    if (owner != current_) return true;
+    return std::find(ready_.begin(), ready_.end(), id) != ready_.end();
+  }
+
+  // Single variables of type t that may be read.
   std::vector<int> readable(Ty t) const {
     std::vector<int> ids;
     for (std::size_t id = 0; id < p_.vars.size(); ++id) {
       const Var& v = p_.vars[id];
-      if (v.ty != t || v.counter) continue;
-      if (v.owner >= 0 && v.owner != current_) continue;
-      if (v.owner >= 0 && current_ >= 0 && static_cast<int>(id) == p_.routines[current_].result_var) continue;
-      if (v.owner >= 0 && std::find(ready_.begin(), ready_.end(), static_cast<int>(id)) == ready_.end()) continue;
-      ids.push_back(static_cast<int>(id));
+      if (v.ty != t || v.counter || v.elements > 0) continue;
+      if (ready(static_cast<int>(id))) ids.push_back(static_cast<int>(id));
     }
     return ids;
   }
-  // Variables the current scope may write (rule 10: functions keep to
-  // their own frame).
+  // Variables the current scope may write (rule 4): in a function, its own
+  // frame; elsewhere also the frames around and the globals.
   std::vector<int> writable() const {
     std::vector<int> ids;
-    const bool in_function = current_ >= 0 && p_.routines[current_].is_function;
+    const bool function = inside_function();
     for (std::size_t id = 0; id < p_.vars.size(); ++id) {
       const Var& v = p_.vars[id];
-      if (v.counter) continue;
-      if (v.owner < 0 && in_function) continue;
-      if (v.owner >= 0 && v.owner != current_) continue;
-      if (current_ >= 0 && static_cast<int>(id) == p_.routines[current_].result_var) continue;
+      if (v.counter || is_result(static_cast<int>(id))) continue;
+      if (v.owner < 0 ? function : (function ? v.owner != current_ : !in_chain(v.owner))) continue;
       ids.push_back(static_cast<int>(id));
     }
     return ids;
   }
 
+  // Inside a routine, half the picks go to frame names (its own and those
+  // of the routines around it) when there are some.
   ExprP pick_var(Ty t) {
-    const std::vector<int> ids = readable(t);
+    std::vector<int> ids = readable(t);
     if (ids.empty()) return nullptr;
+    if (current_ >= 0 && rng_.chance(50)) {
+      std::vector<int> frame;
+      for (int id : ids)
+        if (p_.vars[static_cast<std::size_t>(id)].owner >= 0) frame.push_back(id);
+      if (!frame.empty()) ids = frame;
+    }
     return var_ref(p_, ids[static_cast<std::size_t>(rng_.below(static_cast<int>(ids.size())))]);
   }
-
-  // Functions the current scope may call, with a result of class `cls`.
-  std::vector<int> callable_functions(int cls) const {
-    std::vector<int> ids;
-    const int limit = current_ >= 0 ? current_ : static_cast<int>(p_.routines.size());
-    for (int i = 0; i < limit; ++i)
-      if (p_.routines[i].is_function && size_class(p_.routines[i].result) == cls) ids.push_back(i);
-    return ids;
-  }
-
-  // An argument of exactly type t (rule 7), without a subtraction when it
-  // belongs to a call statement (rule 8).
-  ExprP argument(Ty t, bool statement) {
-    // A number is a word, so a byte or integer argument needs a variable.
-    ExprP base = t == Ty::Word && rng_.chance(30) ? num(literal()) : pick_var(t);
-    if (!base) base = var_ref(p_, first_of(t));
-    if (rng_.chance(50)) return base;
-    const uint32_t k = static_cast<uint32_t>(t == Ty::Byte ? rng_.below(256) : rng_.below(1000));
-    Op op = statement ? (rng_.chance(50) ? Op::Add : Op::Xor) : (rng_.chance(50) ? Op::Add : Op::Sub);
-    if (t == Ty::Real && op == Op::Xor) op = Op::Add;  // rule 19
-    ExprP e = binary(op, std::move(base), num(k));
-    return e->ty == t ? std::move(e) : std::move(e->kids[0]);
+  ExprP var_of(Ty t) {
+    ExprP v = pick_var(t);
+    return v ? std::move(v) : var_ref(p_, first_of(t));
   }
   int first_of(Ty t) const {
     for (std::size_t id = 0; id < p_.vars.size(); ++id)
-      if (p_.vars[id].owner < 0 && p_.vars[id].ty == t && !p_.vars[id].counter) return static_cast<int>(id);
+      if (p_.vars[id].owner < 0 && p_.vars[id].ty == t && !p_.vars[id].counter && p_.vars[id].elements == 0)
+        return static_cast<int>(id);
     return 0;
+  }
+
+  // Routines the current scope sees: declared at the top level or in the
+  // current routine or one around it (rule 5: not itself nor those around).
+  bool visible(int i) const {
+    const Routine& r = p_.routines[static_cast<std::size_t>(i)];
+    return declared_[static_cast<std::size_t>(i)] && (r.parent < 0 || in_chain(r.parent));
+  }
+  std::vector<int> callable_functions(int cls) const {
+    std::vector<int> ids;
+    for (std::size_t i = 0; i < p_.routines.size(); ++i)
+      if (visible(static_cast<int>(i)) && p_.routines[i].is_function && size_class(p_.routines[i].result) == cls)
+        ids.push_back(static_cast<int>(i));
+    return ids;
+  }
+
+  // ---- expressions
+
+  // An argument for a parameter of type t (rule 8): of its type, or for a
+  // word or integer parameter a byte or `sint` of the same signedness,
+  // which the compiler widens ("doing type promotion").
+  ExprP argument(Ty t) {
+    if (t == Ty::Real) {
+      ExprP base = var_of(Ty::Real);
+      if (rng_.chance(50)) return base;
+      return binary(rng_.chance(50) ? Op::Add : Op::Sub, std::move(base), num(static_cast<uint32_t>(rng_.below(1000))));
+    }
+    const Ty narrow = t == Ty::Word ? Ty::Byte : t == Ty::Int ? Ty::Sint : t;
+    const int r = rng_.below(10);
+    if (t == Ty::Word && r < 2) return num(literal());
+    if (r < 4) return var_of(r < 3 ? t : narrow);
+    for (int tries = 0; tries < 4; ++tries) {
+      ExprP e = rng_.chance(50) ? gen_word(1) : gen_byte(1);
+      if (e->ty == t || e->ty == narrow) return e;
+    }
+    return var_of(rng_.chance(60) ? t : narrow);
   }
 
   ExprP call_expr(int routine) {
     auto e = std::make_unique<Expr>();
     e->kind = Expr::Kind::Call;
     e->ref = routine;
-    const Routine& r = p_.routines[routine];
+    const Routine& r = p_.routines[static_cast<std::size_t>(routine)];
     e->ty = r.result;
-    for (int prm : r.params) e->kids.push_back(argument(p_.vars[prm].ty, false));
+    const std::vector<int> params = r.params;
+    for (int prm : params) e->kids.push_back(argument(p_.vars[static_cast<std::size_t>(prm)].ty));
     return e;
   }
 
-  // A call of one of the functions above, when there is one; it takes one
-  // of the calls left to the statement.
+  // A call of a visible function, when there is one; it takes one of the
+  // calls left to the statement.
   ExprP function_call(int cls) {
+    if (no_calls_) return nullptr;
     const std::vector<int> fs = callable_functions(cls);
     if (fs.empty()) return nullptr;
     --calls_left_;
     return call_expr(fs[static_cast<std::size_t>(rng_.below(static_cast<int>(fs.size())))]);
   }
 
+  // An index that stays inside a four-element array (rule 1): a number, or
+  // an expression masked with `and 3` (`mod 4` for an unsigned byte).
+  ExprP index_expr() {
+    const int r = rng_.below(10);
+    if (r < 2) return num(static_cast<uint32_t>(rng_.below(4)));
+    if (r < 4) return binary(Op::Mod, var_of(Ty::Byte), num(4));
+    ExprP x;
+    if (r < 6) x = var_of(Ty::Byte);
+    else if (r < 7) x = var_of(Ty::Sint);
+    else if (r < 8) x = var_of(rng_.chance(50) ? Ty::Word : Ty::Int);
+    else x = rng_.chance(50) ? gen_byte(1) : gen_word(1);
+    return binary(Op::And, std::move(x), num(3));
+  }
+  // An element of an array of type t, when there is one.
+  ExprP element_of(Ty t) {
+    std::vector<int> ids;
+    for (int a : arrays_)
+      if (p_.vars[static_cast<std::size_t>(a)].ty == t) ids.push_back(a);
+    if (ids.empty()) return nullptr;
+    const int id = ids[static_cast<std::size_t>(rng_.below(static_cast<int>(ids.size())))];
+    return element(p_, id, index_expr());
+  }
+
   ExprP atom_word() {
     const int r = rng_.below(100);
-    if (r < 15 && calls_left_ > 0)
+    if (r < 12 && calls_left_ > 0)
       if (ExprP c = function_call(4)) return c;
-    if (r < 25) return unary(Expr::Kind::Ord, atom_byte());
-    if (r < 50) return num(literal());
+    if (r < 20) {
+      ExprP b = atom_byte();
+      // Rule 10: no `ord` of a `sint`.
+      return b->ty == Ty::Sint ? std::move(b) : unary(Expr::Kind::Ord, std::move(b));
+    }
+    if (r < 28) {
+      if (ExprP a = element_of(rng_.chance(50) ? Ty::Word : Ty::Int)) return a;
+    }
+    if (r < 34) return atom_byte();  // a byte value where a word goes
+    if (r < 55) return num(literal());
     ExprP v = pick_var(rng_.chance(60) ? Ty::Word : Ty::Int);
     return v ? std::move(v) : num(literal());
   }
@@ -209,72 +336,192 @@ class Generator {
     const int r = rng_.below(100);
     if (r < 8 && calls_left_ > 0)
       if (ExprP c = function_call(3)) return c;
-    if (r < 16) {
+    if (r < 14) {
       ExprP v = pick_var(rng_.chance(50) ? Ty::Word : Ty::Int);
       if (v) return unary(Expr::Kind::Chr, std::move(v));
     }
-    // Rule 14: no number as a byte operand.
-    ExprP v = pick_var(Ty::Byte);
-    return v ? std::move(v) : var_ref(p_, first_of(Ty::Byte));
+    if (r < 24) {
+      if (ExprP a = element_of(rng_.chance(60) ? Ty::Byte : Ty::Sint)) return a;
+    }
+    if (r < 38) return var_of(Ty::Sint);
+    return var_of(Ty::Byte);
+  }
+  // A number for a byte operation: a byte constant next to a byte.
+  ExprP byte_number() { return num(static_cast<uint32_t>(rng_.chance(70) ? rng_.below(128) : rng_.below(256))); }
+
+  // A shift count (rule 1 keeps it within 0..31 at run time); a byte one
+  // for a byte-typed operand (rule 10).
+  // Byte arithmetic shifted left by at most 7 stays within 16 bits.
+  ExprP shift_count(bool byte, bool left) {
+    const int r = rng_.below(20);
+    const uint32_t most = byte && left ? 7u : rng_.chance(70) ? 15u : 31u;
+    if (r < 8) return num(static_cast<uint32_t>(rng_.below(static_cast<int>(most) + 1)));
+    if (r < 14 || byte) return binary(Op::And, var_of(Ty::Byte), num(most));
+    if (r < 19) return binary(Op::And, var_of(Ty::Word), num(most));
+    return var_of(Ty::Byte);
   }
 
-  ExprP shift(Ty t) {
-    ExprP v = pick_var(t);
-    if (!v) return nullptr;
-    const int limit = size_class(t) == 4 ? 16 : 8;
-    return binary(rng_.chance(50) ? Op::Shl : Op::Shr, std::move(v), num(static_cast<uint32_t>(rng_.below(limit))));
+  ExprP shift(ExprP v) {
+    // Rule 10: no shift of a negation.
+    if (holds_negation(*v)) v = var_of(size_class(v->ty) == 3 ? Ty::Byte : Ty::Int);
+    const bool byte = size_class(v->ty) == 3;
+    const bool left = rng_.chance(50);
+    return binary(left ? Op::Shl : Op::Shr, std::move(v), shift_count(byte, left));
   }
 
-  Op adding_op() {
-    static const Op ops[] = {Op::Add, Op::Sub, Op::And, Op::Or, Op::Xor, Op::Add, Op::Sub};
-    return ops[rng_.below(7)];
+  // Rule 1: a divisor of numbers alone is one number other than 0.
+  // A divisor with a variable is often made nonzero with `or 1`, and is
+  // always so when a 0 in it could fold it to the constant 0 under -O.
+  static bool holds_zero(const Expr& e) {
+    if (e.kind == Expr::Kind::Num) return e.value == 0;
+    for (const auto& k : e.kids)
+      if (holds_zero(*k)) return true;
+    return false;
+  }
+  ExprP divisor(ExprP d) {
+    if (has_var(*d)) {
+      const bool wrap = size_class(d->ty) != 5 && (holds_zero(*d) || rng_.chance(40));
+      return wrap ? binary(Op::Or, std::move(d), num(1)) : std::move(d);
+    }
+    if (d->kind == Expr::Kind::Num && d->value != 0) return d;
+    return num(static_cast<uint32_t>(1 + rng_.below(300)));
+  }
+  // Rule 10: a `div`/`mod` operand of numbers alone is a plain number.
+  static ExprP plain_number(ExprP e) {
+    if (has_var(*e) || e->kind == Expr::Kind::Num) return e;
+    return num(static_cast<uint32_t>(1 + e->kids.size()));
   }
 
-  // A word-class expression (word or integer).
+  // A binary operator of any of the adding or multiplying operators but
+  // `/`, with the open faults of rule 10 avoided.
+  ExprP mixed(Op op, ExprP l, ExprP r) {
+    if (op == Op::Shl || op == Op::Shr) {
+      if (holds_negation(*l)) l = var_of(size_class(l->ty) == 3 ? Ty::Byte : Ty::Int);
+      const bool byte = size_class(l->ty) == 3;
+      return binary(op, std::move(l), shift_count(byte, op == Op::Shl));
+    }
+    if (op == Op::Div || op == Op::Mod) {
+      l = plain_number(std::move(l));
+      r = divisor(plain_number(std::move(r)));
+    }
+    const bool bitwise = op == Op::And || op == Op::Or || op == Op::Xor || op == Op::Div || op == Op::Mod;
+    // Rule 10: a number next to a byte value fits it (a byte constant),
+    // and a quotient has a variable.
+    const bool lb = size_class(l->ty) == 3 && has_var(*l), rb = size_class(r->ty) == 3 && has_var(*r);
+    if (lb && r->kind == Expr::Kind::Num) r->value &= l->ty == Ty::Sint ? 0x7Fu : 0xFFu;
+    if (rb && l->kind == Expr::Kind::Num) l->value &= r->ty == Ty::Sint ? 0x7Fu : 0xFFu;
+    if (op == Op::Sub && l->kind == Expr::Kind::Neg && r->kind == Expr::Kind::Num) r->value &= 0x7Fu;
+    if ((op == Op::Div || op == Op::Mod) && !has_var(*l) && !has_var(*r)) l = var_of(Ty::Word);
+    if ((op == Op::Div || op == Op::Mod) && r->kind == Expr::Kind::Num && r->value == 0) r->value = 1;
+    if (op == Op::Div || op == Op::Mod) {
+      // Rule 10: no negation or difference of bytes in an operand.
+      if (holds_negation(*l)) l = var_of(size_class(l->ty) == 3 ? Ty::Byte : Ty::Word);
+      if (holds_negation(*r)) r = var_of(size_class(r->ty) == 3 ? Ty::Byte : Ty::Word);
+    }
+    ExprP e = binary(op, std::move(l), std::move(r));
+    if (bitwise && size_class(e->ty) == 3) {
+      const Ty a = e->kids[0]->ty, b = e->kids[1]->ty;
+      const bool byte_and_sint = size_class(a) == 3 && size_class(b) == 3 && a != b && e->kids[0]->kind != Expr::Kind::Num &&
+                                 e->kids[1]->kind != Expr::Kind::Num;
+      if (byte_and_sint) e->op = Op::Add;
+    }
+    return e;
+  }
+
+  // A byte-class negation or difference, or byte arithmetic over one.
+  static bool byte_difference(const Expr& e) {
+    if (size_class(e.ty) != 3) return false;
+    if (e.kind == Expr::Kind::Neg) return true;
+    if (e.kind != Expr::Kind::Bin) return false;
+    if (e.op == Op::Sub) return true;
+    if (e.op == Op::Add || e.op == Op::Mul || e.op == Op::Shl || e.op == Op::And || e.op == Op::Or || e.op == Op::Xor)
+      return byte_difference(*e.kids[0]) || byte_difference(*e.kids[1]);
+    return false;
+  }
+
+  // Byte arithmetic: `+`, `-`, `*`, `shl`, a negation, and the bitwise
+  // operators over them.
+  static bool arithmetic(const Expr& e) {
+    if (size_class(e.ty) != 3) return false;
+    if (e.kind == Expr::Kind::Neg) return true;
+    if (e.kind != Expr::Kind::Bin) return false;
+    if (e.op == Op::Add || e.op == Op::Sub || e.op == Op::Mul || e.op == Op::Shl) return true;
+    if (e.op == Op::And || e.op == Op::Or || e.op == Op::Xor) return arithmetic(*e.kids[0]) || arithmetic(*e.kids[1]);
+    return false;
+  }
+  // A `sint` operand among the byte arithmetic.
+  static bool holds_sint(const Expr& e) {
+    if (e.ty == Ty::Sint && !arithmetic(e)) return true;
+    if (!arithmetic(e)) return false;
+    for (const auto& k : e.kids)
+      if (holds_sint(*k)) return true;
+    return false;
+  }
+  static bool holds_negation(const Expr& e) {
+    if (byte_difference(e) || e.kind == Expr::Kind::Neg) return true;
+    for (const auto& k : e.kids)
+      if (holds_negation(*k)) return true;
+    return false;
+  }
+
+  Op any_op() {
+    static const Op ops[] = {Op::Add, Op::Sub, Op::And, Op::Or, Op::Xor, Op::Add, Op::Sub,
+                             Op::Mul, Op::Div, Op::Mod, Op::Shl, Op::Shr, Op::Xor, Op::Div};
+    return ops[rng_.below(14)];
+  }
+
+  // A word-class expression (word or integer), or now and then a byte one
+  // where a word goes.
   ExprP gen_word(int depth) {
-    if (depth <= 0 || rng_.chance(25)) return atom_word();
-    const int r = rng_.below(10);
+    if (depth <= 0 || rng_.chance(20)) return atom_word();
+    const int r = rng_.below(12);
     if (r <= 4) {
       ExprP l = gen_word(depth - 1);
-      ExprP rr = rng_.chance(70) ? atom_word() : gen_word(depth - 1);
-      return binary(adding_op(), std::move(l), std::move(rr));
+      ExprP rr = rng_.chance(60) ? atom_word() : gen_word(depth - 1);
+      return mixed(any_op(), std::move(l), std::move(rr));
     }
-    if (r == 5) {
-      ExprP s = shift(rng_.chance(50) ? Ty::Word : Ty::Int);
-      if (s) return s;
+    if (r == 5) return shift(rng_.chance(70) ? gen_word(depth - 1) : atom_word());
+    if (r == 6) {
+      ExprP k = rng_.chance(60) ? atom_word() : gen_word(depth - 1);
+      // Rule 10: no `not` over byte arithmetic: its value goes through ord.
+      if (size_class(k->ty) == 3 && (k->kind == Expr::Kind::Bin || k->kind == Expr::Kind::Neg))
+        k = k->ty == Ty::Byte && !holds_sint(*k) ? unary(Expr::Kind::Ord, std::move(k)) : var_of(Ty::Word);
+      return unary(rng_.chance(50) ? Expr::Kind::Neg : Expr::Kind::Not, std::move(k));
     }
-    if (r == 6) return unary(rng_.chance(50) ? Expr::Kind::Neg : Expr::Kind::Not, rng_.chance(60) ? atom_word() : gen_word(depth - 1));
     if (r == 7) {
-      // A word next to a byte: the byte is zero-extended.
+      // A word next to a byte value.
       ExprP w = gen_word(depth - 1);
-      ExprP b = atom_byte();
-      if (b->kind == Expr::Kind::Num) b = num(b->value + 256);  // stays a word
-      // Rule 16: not `and` (a multiplying operator): see generator.h.
-      static const Op mix[] = {Op::Add, Op::Sub, Op::Or, Op::Xor};
-      const Op op = mix[rng_.below(4)];
-      return rng_.chance(50) ? binary(op, std::move(w), std::move(b)) : binary(op, std::move(b), std::move(w));
+      ExprP b = rng_.chance(60) ? atom_byte() : gen_byte(depth - 1);
+      const Op op = any_op();
+      return rng_.chance(50) ? mixed(op, std::move(w), std::move(b)) : mixed(op, std::move(b), std::move(w));
     }
-    if (r == 8) return unary(Expr::Kind::Ord, gen_byte(depth - 1));
-    return binary(adding_op(), gen_word(depth - 1), gen_word(depth - 1));
+    if (r == 8) {
+      ExprP b = gen_byte(depth - 1);
+      if (b->ty == Ty::Sint) return b;  // rule 10
+      return unary(Expr::Kind::Ord, std::move(b));
+    }
+    if (r == 9) return gen_byte(depth - 1);
+    return mixed(any_op(), gen_word(depth - 1), gen_word(depth - 1));
   }
 
-  // A byte-class expression; a number may make it word-typed (two numbers).
+  // A byte-class expression; a number may make it word-typed.
   ExprP gen_byte(int depth) {
-    if (depth <= 0 || rng_.chance(25)) return atom_byte();
+    if (depth <= 0 || rng_.chance(20)) return atom_byte();
     const int r = rng_.below(10);
     if (r <= 5) {
       ExprP l = gen_byte(depth - 1);
-      ExprP rr = rng_.chance(70) ? atom_byte() : gen_byte(depth - 1);
-      return binary(adding_op(), std::move(l), std::move(rr));
+      ExprP rr = rng_.chance(25) ? byte_number() : rng_.chance(70) ? atom_byte() : gen_byte(depth - 1);
+      return rng_.chance(80) ? mixed(any_op(), std::move(l), std::move(rr)) : mixed(any_op(), std::move(rr), std::move(l));
     }
     if (r <= 7) return unary(rng_.chance(50) ? Expr::Kind::Neg : Expr::Kind::Not, atom_byte());
+    if (r == 8) return shift(atom_byte());
     return unary(Expr::Kind::Chr, gen_word(depth - 1));
   }
 
   ExprP relation() {
     static const Op rel[] = {Op::Lt, Op::Le, Op::Ne, Op::Eq, Op::Gt, Op::Ge};
     const Op op = rel[rng_.below(6)];
-    if (prof_.reals && !word_relations_ && rng_.chance(50)) {
+    if (prof_.reals && rng_.chance(50)) {
       // Four-byte values, or a four-byte value and a narrower one.
       const int d = std::max(1, prof_.expr_depth - 1);
       ExprP l = real_operand(d);
@@ -286,14 +533,16 @@ class Generator {
     const int d = std::max(1, prof_.expr_depth - 1);
     ExprP l = kind < 6 ? gen_word(d) : gen_byte(d);
     ExprP r = kind < 4 ? gen_word(d) : kind < 9 ? gen_byte(d) : gen_word(d);
-    if (!has_var(*l) && !has_var(*r)) r = rng_.chance(50) ? atom_var_word() : atom_var_byte();
+    if (rng_.chance(10)) r = num(literal());
+    // Rule 10: a relation has a variable operand.
+    if (!has_var(*l) && !has_var(*r)) r = rng_.chance(50) ? var_of(Ty::Word) : var_of(Ty::Byte);
+    // Rule 10: byte arithmetic over a `sint` is not compared.
+    if (size_class(l->ty) == 3 && holds_sint(*l) && arithmetic(*l)) l = var_of(Ty::Sint);
+    if (size_class(r->ty) == 3 && holds_sint(*r) && arithmetic(*r)) r = var_of(Ty::Sint);
     return binary(op, std::move(l), std::move(r));
   }
   // A four-byte variable.
-  ExprP real_var() {
-    ExprP v = pick_var(Ty::Real);
-    return v ? std::move(v) : var_ref(p_, first_of(Ty::Real));
-  }
+  ExprP real_var() { return var_of(Ty::Real); }
 
   // A narrower operand next to a four-byte one: a number, a variable, or a
   // word or byte expression.
@@ -304,11 +553,12 @@ class Generator {
       ExprP e = gen_word(1);
       if (size_class(e->ty) == 4) return e;
     }
-    if (r < 35) return unary(Expr::Kind::Neg, num(literal()));
-    if (r < 48) return atom_var_byte();
+    if (r < 35) return unary(Expr::Kind::Neg, num(literal() & 0x7FFFu));
+    if (r < 48) return var_of(rng_.chance(70) ? Ty::Byte : Ty::Sint);
     if (r < 55) {
       ExprP e = gen_byte(1);
-      if (has_var(*e) && e->ty == Ty::Byte) return e;
+      // Rule 10: no byte arithmetic over a `sint` widened to four bytes.
+      if (has_var(*e) && size_class(e->ty) == 3 && !(holds_sint(*e) && arithmetic(*e))) return e;
     }
     ExprP v = pick_var(rng_.chance(50) ? Ty::Word : Ty::Int);
     return v ? std::move(v) : num(literal());
@@ -317,15 +567,8 @@ class Generator {
   // `/` of narrower operands: a four-byte quotient.
   ExprP narrow_quotient() {
     ExprP l = narrow_operand();
-    if (!has_var(*l)) l = atom_var_word();
+    if (!has_var(*l)) l = var_of(Ty::Word);
     return binary(Op::Slash, std::move(l), divisor(narrow_operand()));
-  }
-
-  // A divisor of numbers alone is a single number other than 0: under -O
-  // a constant 0 divisor stops the compilation even where it is never run.
-  ExprP divisor(ExprP d) {
-    if (has_var(*d) || (d->kind == Expr::Kind::Num && d->value != 0)) return d;
-    return num(static_cast<uint32_t>(1 + rng_.below(300)));
   }
 
   ExprP real_atom() {
@@ -341,7 +584,7 @@ class Generator {
   }
 
   // An expression of four-byte class: every operator has a four-byte
-  // operand, or is `/`.
+  // operand, or is `/` (rule 7).
   ExprP gen_real(int depth) {
     if (depth <= 0 || rng_.chance(20)) return real_atom();
     const int r = rng_.below(12);
@@ -353,13 +596,11 @@ class Generator {
       return rng_.chance(70) ? binary(op, std::move(l), std::move(rr)) : binary(op, std::move(rr), std::move(l));
     }
     if (r == 5) {
-      // Rule 19: a word `or`/`xor` a four-byte value.
       ExprP l = narrow_operand();
       return binary(rng_.chance(50) ? Op::Or : Op::Xor, std::move(l), real_operand(depth - 1));
     }
     if (r == 6) return unary(Expr::Kind::Neg, real_operand(depth - 1));
-    // Rule 12: a body keeps away from the long division sequences.
-    if (r <= 8 && !shallow_) {
+    if (r <= 8) {
       // `/`: the dividend is four-byte or a narrower expression with a
       // variable; the divisor any operand.
       ExprP l = rng_.chance(70) ? real_operand(depth - 1) : narrow_operand();
@@ -367,31 +608,22 @@ class Generator {
       ExprP rr = rng_.chance(30) ? real_var() : narrow_operand();
       return binary(Op::Slash, std::move(l), divisor(std::move(rr)));
     }
-    if (r == 9 && !shallow_) {
-      // Rule 19: `(w / v)` with a narrower divisor takes the other
-      // multiplying operators; they work on its four-byte quotient.
+    if (r == 9) {
+      // `(w / v)` with a narrower divisor takes the other multiplying
+      // operators; they work on its four-byte quotient.
       static const Op ops[] = {Op::Shl, Op::Shr, Op::Div, Op::Mod, Op::And};
       const Op op = ops[rng_.below(5)];
       ExprP l = narrow_quotient();
       if (op == Op::Shl || op == Op::Shr) return binary(op, std::move(l), num(static_cast<uint32_t>(rng_.below(32))));
       // A four-byte divisor of div/mod gives its low word only, as for `/`.
       ExprP rr = op == Op::And && rng_.chance(40) ? narrow_quotient() : narrow_operand();
-      if (op != Op::And) rr = divisor(std::move(rr));
+      if (op != Op::And) rr = divisor(plain_number(std::move(rr)));
       return binary(op, std::move(l), std::move(rr));
     }
     const Op op = rng_.chance(50) ? Op::Add : Op::Sub;
     ExprP l = real_operand(depth - 1);
     ExprP n = narrow_operand();
     return rng_.chance(50) ? binary(op, std::move(l), std::move(n)) : binary(op, std::move(n), std::move(l));
-  }
-
-  ExprP atom_var_word() {
-    ExprP v = pick_var(Ty::Word);
-    return v ? std::move(v) : var_ref(p_, first_of(Ty::Word));
-  }
-  ExprP atom_var_byte() {
-    ExprP v = pick_var(Ty::Byte);
-    return v ? std::move(v) : var_ref(p_, first_of(Ty::Byte));
   }
 
   ExprP gen_bool(int depth) {
@@ -408,56 +640,24 @@ class Generator {
     return binary(ops[rng_.below(3)], gen_bool(depth - 1), gen_bool(depth - 1));
   }
 
-  // An expression of the class of type t within the temporaries limit (rule 9).
+  // An expression for a value of type t within the temporaries (rule 9).
   ExprP value_for(Ty t) {
-    // Four-byte code is long: bodies keep to small expressions so that the
-    // conditional jump over them reaches (rule 12).
-    const int depth = shallow_ ? 1 : prof_.expr_depth;
-    word_relations_ = shallow_ && t == Ty::Bool;
+    const int depth = prof_.expr_depth;
     for (int tries = 0;; ++tries) {
       calls_left_ = 2;
       ExprP e = t == Ty::Bool ? gen_bool(2)
-                : t == Ty::Byte ? gen_byte(depth)
+                : size_class(t) == 3 ? (rng_.chance(85) ? gen_byte(depth) : gen_word(depth))
                 : t == Ty::Real ? (rng_.chance(20) ? narrow_operand() : gen_real(depth))
                                 : gen_word(depth);
-      if (size_class(t) == 4 && e->ty == Ty::Byte) e = unary(Expr::Kind::Ord, std::move(e));  // rule 6
-      if (temps_needed(*e) <= 4 || tries > 20) {
-        word_relations_ = false;
-        return e;
-      }
+      if (temps_needed(*e) <= prof_.temps || tries > 20) return e;
     }
   }
 
   ExprP condition(int depth) {
     for (int tries = 0;; ++tries) {
       ExprP e = gen_bool(depth);
-      if (temps_needed(*e) <= 4 || tries > 20) return e;
+      if (temps_needed(*e) <= prof_.temps || tries > 20) return e;
     }
-  }
-
-  // Rule 1: `x := a op b` with variables or numbers, for a word also
-  // `x := v + a op b`, whose product or quotient is formed in dx.
-  Stmt arithmetic(int target) {
-    const Ty t = p_.vars[target].ty;
-    const bool byte = t == Ty::Byte;
-    const Op op = rng_.chance(40) ? Op::Mul : rng_.chance(50) ? Op::Div : Op::Mod;
-    auto operand = [&](bool divisor) -> ExprP {
-      if (!byte && rng_.chance(35)) {
-        const int hi = divisor ? 300 : 65536;
-        return num(static_cast<uint32_t>(1 + rng_.below(hi - 1)));
-      }
-      ExprP v = pick_var(byte ? Ty::Byte : (rng_.chance(50) ? Ty::Word : Ty::Int));
-      return v ? std::move(v) : byte ? var_ref(p_, first_of(Ty::Byte)) : num(static_cast<uint32_t>(1 + rng_.below(200)));
-    };
-    ExprP l = operand(false);
-    ExprP r = operand(op != Op::Mul);
-    if (!has_var(*l) && !has_var(*r)) l = byte ? atom_var_byte() : atom_var_word();
-    ExprP e = binary(op, std::move(l), std::move(r));
-    if (!byte && rng_.chance(30)) {
-      ExprP v = pick_var(rng_.chance(50) ? Ty::Word : Ty::Int);
-      if (v) e = binary(Op::Add, std::move(v), std::move(e));
-    }
-    return assign(target, std::move(e));
   }
 
   std::vector<Stmt> block(int depth, int most) {
@@ -473,13 +673,6 @@ class Generator {
     if (depth > 0 && r < prof_.control_percent) {
       const int k = rng_.below(10);
       Stmt s;
-      const bool was_shallow = shallow_;
-      shallow_ = prof_.reals;
-      struct Restore {
-        bool& flag;
-        bool old;
-        ~Restore() { flag = old; }
-      } restore{shallow_, was_shallow};
       if (k < 5) {
         s.kind = Stmt::Kind::If;
         s.cond = condition(2);
@@ -495,74 +688,128 @@ class Generator {
       s.body = block(depth - 1, 3);
       return s;
     }
-    const bool in_function = current_ >= 0 && p_.routines[current_].is_function;
-    if (r >= 90 && !in_function) {
-      // A procedure call statement, to a procedure declared before.
+    const bool function = inside_function();
+    if (r >= 88 && !function && !no_calls_) {
+      // A procedure call statement.
       std::vector<int> ps;
-      const int limit = current_ >= 0 ? current_ : static_cast<int>(p_.routines.size());
-      for (int i = 0; i < limit; ++i)
-        if (!p_.routines[i].is_function) ps.push_back(i);
+      for (std::size_t i = 0; i < p_.routines.size(); ++i)
+        if (visible(static_cast<int>(i)) && !p_.routines[i].is_function) ps.push_back(static_cast<int>(i));
       if (!ps.empty()) {
         Stmt s;
         s.kind = Stmt::Kind::Call;
         s.routine = ps[static_cast<std::size_t>(rng_.below(static_cast<int>(ps.size())))];
-        for (int prm : p_.routines[s.routine].params) s.args.push_back(argument(p_.vars[prm].ty, true));
+        const std::vector<int> params = p_.routines[static_cast<std::size_t>(s.routine)].params;
+        for (int prm : params) s.args.push_back(argument(p_.vars[static_cast<std::size_t>(prm)].ty));
         return s;
       }
     }
-    const std::vector<int> targets = writable();
+    if (r >= 80 && !function && !arrays_.empty()) {
+      const int a = arrays_[static_cast<std::size_t>(rng_.below(static_cast<int>(arrays_.size())))];
+      Stmt s = assign(a, nullptr);
+      s.index = index_expr();
+      s.value = value_for(p_.vars[static_cast<std::size_t>(a)].ty);
+      return s;
+    }
+    std::vector<int> targets;
+    for (int id : writable())
+      if (p_.vars[static_cast<std::size_t>(id)].elements == 0) targets.push_back(id);
     const int target = targets[static_cast<std::size_t>(rng_.below(static_cast<int>(targets.size())))];
-    const Ty t = p_.vars[target].ty;
-    if (t != Ty::Bool && t != Ty::Real && rng_.chance(15)) return arithmetic(target);
-    return assign(target, value_for(t));
+    return assign(target, value_for(p_.vars[static_cast<std::size_t>(target)].ty));
   }
 
-  void make_routine(bool function) {
+  void make_routine(bool function, int parent, int level) {
     const int id = static_cast<int>(p_.routines.size());
     p_.routines.emplace_back();
-    Routine r;
-    r.is_function = function;
-    r.name = (function ? "fn" : "pr") + std::to_string(id);
-    static const Ty param_types[] = {Ty::Word, Ty::Int, Ty::Byte, Ty::Real};
-    const int kinds = prof_.reals ? 4 : 3;
-    // Rule 15: a function has parameters.
+    declared_.push_back(false);
+    {
+      Routine& r = p_.routines[static_cast<std::size_t>(id)];
+      r.is_function = function;
+      r.parent = parent;
+      r.name = (function ? "fn" : "pr") + std::to_string(id);
+    }
+    if (parent >= 0) p_.routines[static_cast<std::size_t>(parent)].nested.push_back(id);
+    const std::string tag = "r" + std::to_string(id);
+    std::vector<Ty> param_types = {Ty::Word, Ty::Int, Ty::Byte, Ty::Sint};
+    if (prof_.reals) param_types.push_back(Ty::Real);
+    // Rule 6: a function has parameters.
     const int np = function ? 1 + rng_.below(3) : rng_.below(4);
-    for (int i = 0; i < np; ++i)
-      r.params.push_back(add_var("pa" + std::to_string(i), param_types[rng_.below(kinds)], id));
-    const int nl = rng_.below(3);
+    for (int i = 0; i < np; ++i) {
+      const Ty t = param_types[static_cast<std::size_t>(rng_.below(static_cast<int>(param_types.size())))];
+      const int v = add_var("pa" + std::to_string(i) + tag, t, id);
+      p_.routines[static_cast<std::size_t>(id)].params.push_back(v);
+    }
+    // Locals of mixed sizes: words after bytes.
+    static const Ty local_types[] = {Ty::Byte, Ty::Word, Ty::Sint, Ty::Int, Ty::Byte, Ty::Word};
+    const int nl = rng_.below(4);
     for (int i = 0; i < nl; ++i) {
-      const Ty t = prof_.reals && rng_.chance(30) ? Ty::Real : rng_.chance(50) ? Ty::Word : Ty::Int;
-      r.locals.push_back(add_var("lo" + std::to_string(i), t, id));
+      const Ty t = prof_.reals && rng_.chance(25) ? Ty::Real : local_types[rng_.below(6)];
+      const int v = add_var("lo" + std::to_string(i) + tag, t, id);
+      p_.routines[static_cast<std::size_t>(id)].locals.push_back(v);
     }
     if (function) {
-      static const Ty results[] = {Ty::Word, Ty::Int, Ty::Byte, Ty::Word, Ty::Real};
-      r.result = results[rng_.below(prof_.reals ? 5 : 4)];
-      r.result_var = add_var(r.name, r.result, id);
+      static const Ty results[] = {Ty::Word, Ty::Int, Ty::Byte, Ty::Sint, Ty::Word, Ty::Real};
+      const Ty t = results[rng_.below(prof_.reals ? 6 : 5)];
+      p_.routines[static_cast<std::size_t>(id)].result = t;
+      p_.routines[static_cast<std::size_t>(id)].result_var = add_var(p_.routines[static_cast<std::size_t>(id)].name, t, id);
     }
-    p_.routines[static_cast<std::size_t>(id)] = std::move(r);
+    // Routines nested in it, which reach its frame; a function's are
+    // functions (rule 4).
+    if (prof_.nested && level < 2) {
+      const int nn = rng_.below(3);
+      for (int i = 0; i < nn; ++i) make_routine(function || rng_.chance(50), id, level + 1);
+    }
+    const int saved_current = current_;
+    const std::vector<int> saved_ready = ready_;
     current_ = id;
-    ready_ = p_.routines[id].params;
+    ready_ = p_.routines[static_cast<std::size_t>(id)].params;
     std::vector<Stmt> body;
-    for (int lo : p_.routines[id].locals) {
-      body.push_back(assign(lo, value_for(p_.vars[lo].ty)));
+    const std::vector<int> locals = p_.routines[static_cast<std::size_t>(id)].locals;
+    // The locals are set before anything is called (rule 3).
+    no_calls_ = true;
+    for (int lo : locals) {
+      body.push_back(assign(lo, value_for(p_.vars[static_cast<std::size_t>(lo)].ty)));
       ready_.push_back(lo);
     }
-    const int n = writable().empty() ? 0 : rng_.below(3);
+    no_calls_ = false;
+    const int n = rng_.below(4);
     for (int i = 0; i < n; ++i) body.push_back(statement(1));
-    if (function) body.push_back(assign(p_.routines[id].result_var, value_for(p_.routines[id].result)));
-    p_.routines[id].body = std::move(body);
-    ready_.clear();
-    current_ = -1;
+    // A nested routine is called from its parent (rule 5).
+    for (int nested : p_.routines[static_cast<std::size_t>(id)].nested) {
+      const Routine& nr = p_.routines[static_cast<std::size_t>(nested)];
+      if (nr.is_function) {
+        const int target = function ? (locals.empty() ? -1 : locals.back()) : first_of(size_class(nr.result) == 3 ? Ty::Byte : Ty::Word);
+        if (target >= 0 && size_class(p_.vars[static_cast<std::size_t>(target)].ty) >= 3) {
+          calls_left_ = 1;
+          body.push_back(assign(target, call_expr(nested)));
+        }
+      } else if (!function) {
+        Stmt s;
+        s.kind = Stmt::Kind::Call;
+        s.routine = nested;
+        calls_left_ = 1;
+        for (int prm : nr.params) s.args.push_back(argument(p_.vars[static_cast<std::size_t>(prm)].ty));
+        body.push_back(std::move(s));
+      }
+    }
+    if (function) {
+      const int rv = p_.routines[static_cast<std::size_t>(id)].result_var;
+      body.push_back(assign(rv, value_for(p_.vars[static_cast<std::size_t>(rv)].ty)));
+    }
+    p_.routines[static_cast<std::size_t>(id)].body = std::move(body);
+    declared_[static_cast<std::size_t>(id)] = true;
+    ready_ = saved_ready;
+    current_ = saved_current;
   }
 
   Rng rng_;
   const Profile& prof_;
   Program p_;
-  int current_ = -1;        // the routine being generated, -1 for the main body
-  std::vector<int> ready_;  // frame names written so far
+  std::vector<int> arrays_;      // the global arrays
+  std::vector<bool> declared_;   // per routine: its body is written, so it may be called
+  int current_ = -1;             // the routine being generated, -1 for the main body
+  std::vector<int> ready_;       // the current routine's frame names written so far
   int calls_left_ = 2;
-  bool shallow_ = false;  // inside a four-byte program's then-part or loop body
-  bool word_relations_ = false;  // a boolean value there: no four-byte relation
+  bool no_calls_ = false;        // setting a routine's locals
 };
 
 }  // namespace

@@ -1,65 +1,78 @@
 // The generator of the differential test's random programs: the same seed
 // and profile give the same program on every platform.
 //
-// The generator stays inside the part of the language whose compiled code
-// computes what the source says; docs/choices.md ("Known behaviours kept as
-// documented") lists the traditional code shapes that do not. Its rules, and
-// why each one is there:
-//  1. `*`, `div` and `mod` appear as the whole right side `x := a op b`,
-//     and for words as `x := v + a op b`, with a and b variables or
-//     numbers (deeper products and quotients bring in the rules below).
-//  2. (Byte `mod` is generated like byte `div`.)
-//  3. Division by zero is refused by the reference at run time, and so is
-//     a signed quotient beyond the operation's width (-32768 div -1).
-//  4. (Signed orderings are right across overflow; no rule.)
-//  5. Shifts only by numbers 0..15 (under -O a count from memory is not a
-//     valid instruction), and the shifted operand is a variable (folding
-//     shifts `shr` arithmetically, the code logically).
-//  6. No `sint`, and `real` only in the four-byte profiles; a byte reaches a word only through `ord(...)`
-//     or as the operand of an operator next to a word (zero-extended, right
-//     for unsigned bytes). A word variable is never assigned a byte-typed
-//     value: its high byte would be undefined.
-//  7. Call arguments have exactly their parameter's type: only the first
-//     argument is checked and widened.
-//  8. Procedure call statements take no subtraction in an argument: under -O
-//     a subtracted constant is dropped there.
-//  9. An expression needs at most four temporaries (its right-nesting
-//     depth), so nothing lands above r2Eh.
-// 10. Routines are not nested (an inner routine cannot reach the outer
-//     frame); their frame variables are words only (a word after a byte
-//     would sit at an odd address); functions write no global variable, so
-//     the order of evaluation around a call cannot matter.
-// 11. Names declared with `const` are not used: they are integer-typed words
-//     in ROM, a use reads the word, and nothing about them is arithmetic.
-// 12. Then-parts, else-parts and loop bodies are one short assignment or a
-//     begin..end block, and a repeat body starts with a block, so every
-//     conditional jump reaches. Loops are bounded by counters of their own
-//     that no other statement reads or writes.
-// 13. Every variable is written before it is read (RAM holds anything at
-//     reset), and no relation compares two constant expressions (folding).
-// 14. No number is an operand of a byte operator or relation (a number next
-//     to a byte is a byte constant, and under -O the immediate and memory
-//     shapes apply byte operands with word instructions), and bytes are
-//     not shifted (the byte shift is done on the whole word register).
-// 15. Every function has parameters: a bare function name in an expression
-//     is refused with "function/procedure unexpected".
-// 16. A byte meets a word only through an adding operator: in a chain of
-//     multiplying operators (`x and b and y`) the inner node's operands are
-//     not widened.
-// 17. (Word and byte `div`/`mod` take any operands: each divides by its
-//     own sign, a number by the other operand's.)
-// 18. (Relations compare their operands' values; no rule. A relation
-//     with a negated number in a bitwise operator next to an operand of the
-//     other sign is refused: -O folds the negation to a plain number.)
-// 19. Four-byte (`real`) operands take only `+`, `-`, `*`, `/`, negation and
+// The programs mix every type of the dialect (bytes, `sint`, words,
+// integers, booleans and, in the four-byte profiles, `real`) in every
+// operator and relation, with global arrays indexed by bytes and words,
+// routines with parameters and locals of mixed sizes, nested routines that
+// use the frames around them, and shifts by variables. The generator stays
+// away only from what has no value in Pascal, from the documented limits
+// (docs/choices.md) and from faults still open (each named with its case in
+// differential_test.cpp, `kOpen`). Its rules, and why each one is there:
+//  1. Division by zero, a signed quotient beyond its type (-32768 div -1,
+//     `sint` -128 div -1), an index outside its array and a shift count
+//     outside 0..31 have no value: the reference refuses the program when
+//     one is reached. A divisor of numbers alone is a single number other
+//     than 0 (under -O a constant 0 divisor stops the compilation even where
+//     it is never run, a documented rule), and one with a 0 in it is made
+//     nonzero with `or 1`, since -O may fold it to 0; an index is a number
+//     inside the array or an expression `and` a mask that keeps it inside.
+//  2. Word and `integer` arithmetic is 16 bits wide, and so is byte
+//     arithmetic once it leaves 16 bits (a documented limit): a value that
+//     left them may be stored (it wraps to its variable), but where it is
+//     compared, divided, shifted right or widened to four bytes the
+//     reference refuses the program. A number takes the sign of the operand
+//     next to it (documented), and two numbers are compared by their values.
+//  3. Every variable is written before it is read (RAM holds anything at
+//     reset); array elements are all set first.
+//  4. Functions write no variable outside their own frame (nor do the
+//     routines nested in them), and procedures are called only as
+//     statements outside functions: Pascal leaves the order of evaluation
+//     of operands open, so a side effect in an expression has no one value.
+//  5. Loops are bounded by counters of their own that no other statement
+//     reads or writes; routines do not call themselves or the routines
+//     around them (every call path is still taken: a routine nested in
+//     another is called from it and from its nested siblings).
+//  6. Every function has parameters: a bare function name inside an
+//     expression is refused with "function/procedure unexpected" (language
+//     rule, docs/choices.md "A function's name outside its body").
+//  7. Four-byte (`real`) operands take only `+`, `-`, `*`, `/`, negation and
 //     the relations: `div`, `mod`, `and`, `shl` and `shr` on a four-byte
 //     operand stop the compilation, and `not`, or `or`/`xor` with a
-//     four-byte left operand, are reported. So `or` and `xor` appear only
-//     as `narrow or real`, and the other multiplying operators only on
-//     `(a / b)` with a narrower `b` (the parser types that quotient by its
-//     divisor; the code works on four bytes), always in parentheses.
-// 20. (Under -O, `div`/`mod` by a power of two and `x - -y` are rewritten
-//     only where the rewrite keeps the value, so both are generated freely.)
+//     four-byte left operand, are reported (the dialect's rules, documented).
+//     So `or` and `xor` appear only as `narrow or real`, and the other
+//     multiplying operators only on `(a / b)` with a narrower `b`, always
+//     in parentheses. A `real` parameter is one word and a `real` argument a
+//     `real` variable, and a number next to a four-byte operand is
+//     sign-extended (documented; the reference reads it so).
+//  8. A call argument has its parameter's type, or for a word or integer
+//     parameter that of a byte or `sint` of the same signedness, which is
+//     widened ("doing type promotion"): other pairs draw "expected
+//     different argument type" (language rule, docs/language.md).
+//  9. An expression needs at most the profile's number of temporaries
+//     (`temps`); far past the register file the compiler stops with
+//     "expression too complex", a limit.
+// 10. Open faults kept out of the programs until they are mended (see
+//     `kOpen` in differential_test.cpp):
+//     - no bitwise operator, `div` or `mod` of a byte with a `sint` (the
+//       compiler works on the bytes and reads the result by one type);
+//     - no byte arithmetic over a `sint` as an operand of a relation or
+//       widened to four bytes (it is compared and widened as unsigned);
+//     - no negation (of a byte or a word) nor difference of bytes inside an
+//       operand of `div` or `mod` (the quotient is compared as unsigned),
+//       nor in the left operand of a shift (compared as unsigned too);
+//     - a number next to a byte value fits the byte (under -O a byte with a
+//       larger number keeps its byte class and is read by another sign);
+//     - `div` and `mod` have a variable operand (-O folds two numbers
+//       signed, the code divides them by their values), and no negated
+//       number next to an unsigned operand (under -O it becomes unsigned);
+//     - a relation has a variable operand (-O folds a relation of numbers
+//       signed, the code compares their values);
+//     - a number subtracted from a negation is below 128 (under -O
+//       `-b - 223` loads the byte immediate #-223, which no assembler takes);
+//     - no `ord` of a `sint` (zero-extended), no `not` over byte
+//       arithmetic (done on the byte), and no `shr` of a `sint` by a
+//       word-typed count (shifted as a word).
 #pragma once
 
 #include <cstdint>
@@ -77,6 +90,9 @@ struct Profile {
   int routines;        // at most this many functions and as many procedures
   int expr_depth;
   bool reals = false;  // four-byte variables and operators, `/`
+  int temps = 6;       // temporaries an expression may need
+  bool nested = false; // routines declared inside routines
+  int arrays = 1;      // at most this many global arrays
 };
 
 Program generate(uint64_t seed, const Profile& prof);

@@ -5,12 +5,14 @@
 
 namespace ovik::differential {
 
-int size_class(Ty t) { return t == Ty::Bool ? 1 : t == Ty::Byte ? 3 : t == Ty::Real ? 5 : 4; }
+int size_class(Ty t) { return t == Ty::Bool ? 1 : t == Ty::Byte || t == Ty::Sint ? 3 : t == Ty::Real ? 5 : 4; }
+bool is_signed_type(Ty t) { return t == Ty::Sint || t == Ty::Int || t == Ty::Real; }
 uint32_t mask_of(Ty t) { return size_class(t) == 5 ? 0xFFFFFFFFu : size_class(t) == 4 ? 0xFFFFu : 0xFFu; }
 const char* type_name(Ty t) {
   switch (t) {
     case Ty::Bool: return "boolean";
     case Ty::Byte: return "byte";
+    case Ty::Sint: return "sint";
     case Ty::Word: return "word";
     case Ty::Int: return "integer";
     case Ty::Real: return "real";
@@ -32,15 +34,22 @@ const char* spelling(Op op) {
   return names[static_cast<int>(op)];
 }
 
+namespace {
+// A number fits next to a byte operand: 0..255, or 0..127 next to a `sint`.
+bool fits_byte(const Expr& n, Ty other) {
+  return n.kind == Expr::Kind::Num && size_class(other) == 3 && n.value <= (other == Ty::Sint ? 127u : 255u);
+}
+}  // namespace
+
 Ty combine(const Expr& l, const Expr& r) {
   Ty tl = l.ty, tr = r.ty;
-  if (l.kind == Expr::Kind::Num && size_class(tr) == 3 && l.value <= 255) tl = Ty::Byte;
-  if (r.kind == Expr::Kind::Num && size_class(tl) == 3 && r.value <= 255) tr = Ty::Byte;
+  if (fits_byte(l, tr)) tl = tr;
+  if (fits_byte(r, tl)) tr = tl;
   if (tl == Ty::Bool && tr == Ty::Bool) return Ty::Bool;
   if (tl == Ty::Real || tr == Ty::Real) return Ty::Real;
   const int c = std::max(size_class(tl), size_class(tr));
-  const bool s = tl == Ty::Int || tr == Ty::Int;
-  return c == 4 ? (s ? Ty::Int : Ty::Word) : Ty::Byte;
+  const bool s = is_signed_type(tl) || is_signed_type(tr);
+  return c == 4 ? (s ? Ty::Int : Ty::Word) : (s ? Ty::Sint : Ty::Byte);
 }
 
 ExprP num(uint32_t v) {
@@ -59,10 +68,19 @@ ExprP var_ref(const Program& p, int id) {
   return e;
 }
 
+ExprP element(const Program& p, int id, ExprP index) {
+  auto e = std::make_unique<Expr>();
+  e->kind = Expr::Kind::Index;
+  e->ref = id;
+  e->ty = p.vars[id].ty;
+  e->kids.push_back(std::move(index));
+  return e;
+}
+
 ExprP unary(Expr::Kind k, ExprP a) {
   auto e = std::make_unique<Expr>();
   e->kind = k;
-  e->ty = k == Expr::Kind::Ord ? (a->ty == Ty::Int ? Ty::Int : Ty::Word) : k == Expr::Kind::Chr ? Ty::Byte : a->ty;
+  e->ty = k == Expr::Kind::Ord ? (is_signed_type(a->ty) ? Ty::Int : Ty::Word) : k == Expr::Kind::Chr ? Ty::Byte : a->ty;
   e->kids.push_back(std::move(a));
   return e;
 }
@@ -71,10 +89,6 @@ ExprP binary(Op op, ExprP l, ExprP r) {
   auto e = std::make_unique<Expr>();
   e->kind = Expr::Kind::Bin;
   e->op = op;
-  // Rule 14: a number next to a byte would be a byte constant; 256 more
-  // keeps it a word.
-  if (l->kind == Expr::Kind::Num && size_class(r->ty) == 3 && l->value <= 255) l->value += 256;
-  if (r->kind == Expr::Kind::Num && size_class(l->ty) == 3 && r->value <= 255) r->value += 256;
   const Ty t = op == Op::Slash ? Ty::Real : combine(*l, *r);
   if (is_relation(op)) {
     e->cmp = t;
@@ -88,7 +102,7 @@ ExprP binary(Op op, ExprP l, ExprP r) {
 }
 
 bool has_var(const Expr& e) {
-  if (e.kind == Expr::Kind::Var || e.kind == Expr::Kind::Call) return true;
+  if (e.kind == Expr::Kind::Var || e.kind == Expr::Kind::Call || e.kind == Expr::Kind::Index) return true;
   for (const auto& k : e.kids)
     if (has_var(*k)) return true;
   return false;
@@ -98,7 +112,7 @@ namespace {
 // Whether a value may count as signed: an integer, a negation, a byte
 // difference, or an operator over one.
 bool maybe_signed(const Expr& e) {
-  if (e.ty == Ty::Int || e.kind == Expr::Kind::Neg) return true;
+  if (is_signed_type(e.ty) || e.kind == Expr::Kind::Neg) return true;
   if (e.kind == Expr::Kind::Bin && e.op == Op::Sub && e.ty == Ty::Byte) return true;
   if (e.kind == Expr::Kind::Bin && is_relation(e.op)) return false;
   if (e.kind == Expr::Kind::Bin || e.kind == Expr::Kind::Ord || e.kind == Expr::Kind::Not)
@@ -114,7 +128,7 @@ int temps_needed(const Expr& e) {
   if (e.kind == Expr::Kind::Bin && is_relation(e.op) && e.cmp != Ty::Real) {
     // A signed operand next to an unsigned one may be compared in four
     // bytes: two words for each operand.
-    const bool both_int = e.kids[0]->ty == Ty::Int && e.kids[1]->ty == Ty::Int;
+    const bool both_int = is_signed_type(e.kids[0]->ty) && is_signed_type(e.kids[1]->ty);
     if (!both_int && (maybe_signed(*e.kids[0]) || maybe_signed(*e.kids[1])))
       return std::max(std::max(temps_needed(*e.kids[0]), 2), 2 + std::max(temps_needed(*e.kids[1]), 2));
   }
@@ -126,6 +140,7 @@ int temps_needed(const Expr& e) {
       return n;
     }
     case Expr::Kind::Num: case Expr::Kind::Var: return words;
+    case Expr::Kind::Index: return std::max(2, temps_needed(*e.kids[0]) + 1);
     default: return std::max(words, temps_needed(*e.kids[0]));
   }
 }
@@ -148,8 +163,9 @@ class Printer {
   std::string program() {
     out_ = "program diff(port);\n";
     for (const Var& v : p_.vars)
-      if (v.owner < 0) out_ += "var " + v.name + ": " + type_name(v.ty) + ";\n";
-    for (const Routine& r : p_.routines) routine(r);
+      if (v.owner < 0) out_ += declaration(v);
+    for (const Routine& r : p_.routines)
+      if (r.parent < 0) routine(r);
     out_ += "begin\n";
     block_items(p_.main, 1);
     out_ += "\nend.\n";
@@ -160,6 +176,7 @@ class Printer {
     switch (e.kind) {
       case Expr::Kind::Num: return std::to_string(e.value);
       case Expr::Kind::Var: return p_.vars[e.ref].name;
+      case Expr::Kind::Index: return p_.vars[e.ref].name + "[" + expr(*e.kids[0]) + "]";
       case Expr::Kind::Neg: {
         std::string a = operand(*e.kids[0], 0);
         return a[0] == '-' ? "-(" + a + ")" : "-" + a;
@@ -197,6 +214,11 @@ class Printer {
     return s + ")";
   }
   void indent(int depth) { out_.append(static_cast<std::size_t>(depth) * 2, ' '); }
+  static std::string declaration(const Var& v) {
+    if (v.elements == 0) return "var " + v.name + ": " + type_name(v.ty) + ";\n";
+    return "var " + v.name + ": array [" + std::to_string(v.low) + ".." + std::to_string(v.elements - 1) + "] of " +
+           type_name(v.ty) + ";\n";
+  }
 
   void routine(const Routine& r) {
     out_ += r.is_function ? "function " : "procedure ";
@@ -211,7 +233,8 @@ class Printer {
     }
     if (r.is_function) out_ += std::string(": ") + type_name(r.result);
     out_ += ";\n";
-    for (int id : r.locals) out_ += "var " + p_.vars[id].name + ": " + type_name(p_.vars[id].ty) + ";\n";
+    for (int id : r.locals) out_ += declaration(p_.vars[id]);
+    for (int n : r.nested) routine(p_.routines[static_cast<std::size_t>(n)]);
     out_ += "begin\n";
     block_items(r.body, 1);
     out_ += "\nend;\n";
@@ -229,7 +252,8 @@ class Printer {
     out_ += "begin\n";
     block_items(list, depth + 1);
     if (!extra.empty()) {
-      out_ += ";\n";
+      if (!list.empty()) out_ += ";";
+      out_ += "\n";
       indent(depth + 1);
       out_ += extra;
     }
@@ -253,7 +277,9 @@ class Printer {
     const std::string cnt = s.counter >= 0 ? p_.vars[s.counter].name : "";
     switch (s.kind) {
       case Stmt::Kind::Assign:
-        out_ += p_.vars[s.target].name + " := " + expr(*s.value);
+        out_ += p_.vars[s.target].name;
+        if (s.index) out_ += "[" + expr(*s.index) + "]";
+        out_ += " := " + expr(*s.value);
         return;
       case Stmt::Kind::Call:
         out_ += call(s.routine, s.args);
@@ -322,6 +348,7 @@ Stmt clone(const Stmt& s) {
   Stmt c;
   c.kind = s.kind;
   c.target = s.target;
+  if (s.index) c.index = clone(*s.index);
   if (s.value) c.value = clone(*s.value);
   if (s.cond) c.cond = clone(*s.cond);
   for (const auto& b : s.body) c.body.push_back(clone(b));
@@ -340,6 +367,8 @@ Program clone(const Program& p) {
   for (const Routine& r : p.routines) {
     Routine k;
     k.name = r.name;
+    k.parent = r.parent;
+    k.nested = r.nested;
     k.is_function = r.is_function;
     k.result = r.result;
     k.result_var = r.result_var;
