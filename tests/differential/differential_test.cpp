@@ -316,6 +316,10 @@ const KnownFault kMended[] = {
     {"FourByteMinusNegatedWord",
      "program k(p); var vw: word; var s: real;\n"
      "begin vw := 5; s := vw / vw - -vw end.\n", "s", true, 6, true, true},
+    // 100 div -2 = -50 = FFCEh. Without -O the negation is signed; with -O
+    // it becomes the unsigned number 65534 and the quotient 0.
+    {"NegatedNumberDivisorOfWordUnderO", "program k(p); var w, q: word;\n"
+     "begin w := 100; q := w div -2 end.\n", "q", true, 0xFFCE, false},
 };
 
 class MendedFaults : public testing::TestWithParam<KnownFault> {};
@@ -347,10 +351,6 @@ INSTANTIATE_TEST_SUITE_P(Mended, MendedFaults, testing::ValuesIn(kMended),
 // value is Free Pascal's, derived beside each case.
 
 const KnownFault kOpen[] = {
-    // 100 div -2 = -50 = FFCEh. Without -O the negation is signed; with -O
-    // it becomes the unsigned number 65534 and the quotient 0.
-    {"NegatedNumberDivisorOfWordUnderO", "program k(p); var w, q: word;\n"
-     "begin w := 100; q := w div -2 end.\n", "q", true, 0xFFCE, false},
     // 200 and -1 = 200 (both operands are integers in Pascal); the code
     // ands the bytes and reads C8h as the sint -56.
     {"ByteAndSint", "program k(p); var b: byte; var s: sint; var i: integer;\n"
