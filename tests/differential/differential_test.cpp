@@ -322,10 +322,9 @@ const KnownFault kMended[] = {
      "begin w := 100; q := w div -2 end.\n", "q", true, 0xFFCE, false},
 };
 
-class MendedFaults : public testing::TestWithParam<KnownFault> {};
-
-TEST_P(MendedFaults, ComputesTheSourceValueWithAndWithoutO) {
-  const KnownFault& k = GetParam();
+// Compiles a row's program without and with -O, runs it and reads its
+// variable.
+void check_fault(const KnownFault& k) {
   for (bool optimize : {false, true}) {
     SCOPED_TRACE(optimize ? "with -O" : "without -O");
     const testing_support::Compilation c = testing_support::compile_source(k.source, optimize);
@@ -338,6 +337,10 @@ TEST_P(MendedFaults, ComputesTheSourceValueWithAndWithoutO) {
     EXPECT_EQ(*value, k.expected);
   }
 }
+
+class MendedFaults : public testing::TestWithParam<KnownFault> {};
+
+TEST_P(MendedFaults, ComputesTheSourceValueWithAndWithoutO) { check_fault(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Mended, MendedFaults, testing::ValuesIn(kMended),
                          [](const testing::TestParamInfo<KnownFault>& param_info) {
@@ -420,20 +423,7 @@ const KnownFault kOpen[] = {
 
 class OpenFaults : public testing::TestWithParam<KnownFault> {};
 
-TEST_P(OpenFaults, DISABLED_ComputesTheSourceValueWithAndWithoutO) {
-  const KnownFault& k = GetParam();
-  for (bool optimize : {false, true}) {
-    SCOPED_TRACE(optimize ? "with -O" : "without -O");
-    const testing_support::Compilation c = testing_support::compile_source(k.source, optimize);
-    ASSERT_FALSE(c.threw);
-    ASSERT_EQ(c.code, kExitSuccess) << c.out << c.err;
-    const testing_support::SimulatedRun sim(c.asm_text, "fault.asm", ovik96::sim::RunOptions{}.step_limit);
-    ASSERT_EQ(sim.problem(), "");
-    const std::optional<uint32_t> value = sim.value(k.variable, k.four ? 4 : k.word ? 2 : 1);
-    ASSERT_TRUE(value.has_value());
-    EXPECT_EQ(*value, k.expected);
-  }
-}
+TEST_P(OpenFaults, DISABLED_ComputesTheSourceValueWithAndWithoutO) { check_fault(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Open, OpenFaults, testing::ValuesIn(kOpen),
                          [](const testing::TestParamInfo<KnownFault>& param_info) {
