@@ -394,7 +394,10 @@ TypeCode ExprParser::parse_multiplying_tail(TypeCode t, TypeCode left, ExprNode*
     any = true;
     target->op = info->node;
     check_multiplying_operand(*info, size_class(t), target);
-    if (op == TOK_SLASH && t != CLASS_LONG) t = unify_operand_types(t, CLASS_LONG, target);
+    // The chain so far goes into four bytes by its own sign (`b * s / i`
+    // sign-extends the product).
+    if (op == TOK_SLASH && t != CLASS_LONG)
+      t = unify_operand_types(t != 0 ? static_cast<TypeCode>(t | (left & TYPE_SIGNED)) : t, CLASS_LONG, target);
     target->value = tok_.token_value;
     target->right = placeholder();
     tok_.expect_token(op);

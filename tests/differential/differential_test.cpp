@@ -363,6 +363,11 @@ const KnownFault kMended[] = {
     // bytes (once 0000FFFFh).
     {"SintSumWidenedToFourBytes", "program k(p); var b: byte; var s: sint; var r: real;\n"
      "begin b := 0; s := -1; r := 0; r := r - (b + s) end.\n", "r", true, 1, false, true},
+    // 2 * -93 = -186 and -186 / 86 = -2 (truncated) = FFFFFFFEh: the sint
+    // product goes into four bytes sign-extended (once zero-extended:
+    // 65350 / 86 = 759).
+    {"SintProductDividedInFourBytes", "program k(p); var c: byte; var s: sint; var i: integer; var r: real;\n"
+     "begin c := 2; s := -93; i := 86; r := c * s / i end.\n", "r", true, 0xFFFFFFFEu, false, true},
     // -10 shl 0 = -10, and 0 >= -10 is true: the shifted negation is
     // compared signed (once unsigned).
     {"ShiftedNegationCompared", "program k(p); var w: word; var b: byte; var i: integer; var f: boolean;\n"

@@ -551,8 +551,7 @@ class Generator {
     if (r < 48) return var_of(rng_.chance(70) ? Ty::Byte : Ty::Sint);
     if (r < 55) {
       ExprP e = gen_byte(1);
-      // Rule 10: no byte arithmetic over a `sint` widened to four bytes.
-      if (has_var(*e) && size_class(e->ty) == 3 && !(holds_sint(*e) && arithmetic(*e))) return e;
+      if (has_var(*e) && size_class(e->ty) == 3) return e;
     }
     ExprP v = pick_var(rng_.chance(50) ? Ty::Word : Ty::Int);
     return v ? std::move(v) : num(literal());

@@ -56,8 +56,6 @@
 //     `kOpen` in differential_test.cpp):
 //     - no `div` or `mod` of a byte with a `sint` (the compiler works on
 //       the bytes and reads the result by one type);
-//     - no byte arithmetic over a `sint` next to a four-byte value (as an
-//       operand of `/` it is zero-extended);
 //     - no negation (of a byte or a word) nor difference of bytes inside an
 //       operand of `div` or `mod` (the quotient is compared as unsigned),
 //       nor in the left operand of a shift (compared as unsigned too);
