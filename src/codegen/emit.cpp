@@ -518,8 +518,12 @@ TypeCode CodeGen::emit_builtin(ExprNode* n) {
   }
   // ord and wrd both deliver the whole word.
   if (k == CLASS_BOOLEAN) emit("\tand %s, #1\n", {word_temp_name(x)});
-  if (k == CLASS_BYTE) emit("\tldbze %s, %s\n", {word_temp_name(x), byte_temp_name(x)});
-  if (size_class(ct) == CLASS_WORD) return static_cast<TypeCode>(CLASS_WORD | (ct & TYPE_SIGNED));
+  // A sint fills the high byte with its sign.
+  if (k == CLASS_BYTE)
+    emit(operand_sign(n->left) == Sign::kSigned ? "\tldbse %s, %s\n" : "\tldbze %s, %s\n",
+         {word_temp_name(x), byte_temp_name(x)});
+  if (size_class(ct) == CLASS_WORD || (k == CLASS_BYTE && operand_sign(n->left) == Sign::kSigned))
+    return static_cast<TypeCode>(CLASS_WORD | (ct & TYPE_SIGNED));
   return CLASS_WORD;
 }
 

@@ -159,7 +159,7 @@ class ExprParser {
 
  private:
   TypeCode parse_multiplying_tail(TypeCode t, TypeCode left, ExprNode* target);
-  void widen_node(ExprNode* n, uint16_t conv);
+  void widen_node(ExprNode* n, uint16_t conv, bool is_signed_value = false);
   void widen_operand(ExprNode* n, uint16_t conv);
   void check_argument(TypeCode expected, TypeCode found, ExprNode* arg);
   void check_operand(const OperatorInfo& op, TypeCode cls);

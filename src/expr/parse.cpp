@@ -140,7 +140,12 @@ OperandSign relation_sign(const ExprNode* n, TypeCode t) {
     if (from_bytes(n) && may_be_negative(n, false)) return answer(OperandSign::kSigned);
     switch (n->op) {
       case OP_ADD: case OP_SUB: case OP_MUL: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
+      case OP_DIV: case OP_MOD:
         if (relation_sign(n->right, 0) == OperandSign::kSigned) return OperandSign::kSigned;
+        below_operator = true;
+        break;
+      case OP_SHL:
+        // A left shift has its left operand's sign (the count has none).
         below_operator = true;
         break;
       case OP_ORD: case OP_WRD:
@@ -172,8 +177,20 @@ bool fits_parameter(TypeCode e, const ExprNode* arg) {
 // Widens the byte value at `n` in place with `conv` (a conversion from a
 // byte): byte arithmetic is widened operand by operand, so that it is
 // computed in the word (and then widened to four bytes); a number narrowed to a byte becomes a word
-// number again; anything else moves below the conversion.
-void ExprParser::widen_node(ExprNode* n, uint16_t conv) {
+// number again; anything else moves below the conversion. `is_signed_value`:
+// the value's type is signed (byte arithmetic over a sint is sign-extended
+// to four bytes).
+void ExprParser::widen_node(ExprNode* n, uint16_t conv, bool is_signed_value) {
+  // `not` of byte arithmetic: Pascal's `not` of its integer value.
+  if ((conv == OP_BYTE_TO_WORD || conv == OP_BYTE_TO_LONG) && n->op == OP_NOT && is_byte_arithmetic(n->left)) {
+    widen_node(n->left, OP_BYTE_TO_WORD);
+    if (conv == OP_BYTE_TO_LONG) {
+      push_down(pool_, n);
+      n->op = OP_WORD_TO_LONG;
+      n->value = kWidenSigned;
+    }
+    return;
+  }
   if ((conv == OP_BYTE_TO_WORD || conv == OP_BYTE_TO_LONG) && is_byte_arithmetic(n)) {
     // Down the left operands in a loop: each operator's right operand is
     // widened, then its left one.
@@ -187,7 +204,7 @@ void ExprParser::widen_node(ExprNode* n, uint16_t conv) {
     }
     // To four bytes from the word, by its sign (a difference is signed).
     if (conv == OP_BYTE_TO_LONG) {
-      const bool negative = may_be_negative(n, false);
+      const bool negative = is_signed_value || may_be_negative(n, false);
       push_down(pool_, n);
       n->op = OP_WORD_TO_LONG;
       n->value = negative ? kWidenSigned : kWidenUnsigned;
@@ -215,7 +232,7 @@ void ExprParser::widen_operand(ExprNode* n, uint16_t conv) {
 void ExprParser::widen_value(ExprNode* root, TypeCode type, TypeCode want) {
   if (size_class(type) != CLASS_BYTE) return;
   if (size_class(want) == CLASS_WORD) widen_node(root, OP_BYTE_TO_WORD);
-  if (size_class(want) == CLASS_LONG && is_byte_arithmetic(root)) widen_node(root, OP_BYTE_TO_LONG);
+  if (size_class(want) == CLASS_LONG && is_byte_arithmetic(root)) widen_node(root, OP_BYTE_TO_LONG, is_signed(type));
 }
 
 void ExprParser::check_frame_access(SymbolIndex s) {
@@ -263,6 +280,13 @@ TypeCode ExprParser::unify_operand_types(TypeCode l, TypeCode r, ExprNode* node)
       rr = CLASS_BYTE;
     }
   }
+  // A sint shifted right by a word count shifts its own 8 bits: the count
+  // is taken as a byte (its low byte), as a byte count is.
+  if (node->op == OP_SHR && node->left && node->right && lr == CLASS_BYTE && is_signed(l) && rr == CLASS_WORD &&
+      node->right->op != OP_CONST_WORD && !is_byte_arithmetic(node->left)) {
+    wrap(pool_, node->right, OP_CHR);
+    rr = CLASS_BYTE;
+  }
   // The common class at least: a comparison, a division or a right shift of
   // byte arithmetic works on the word, and a comparison of a signed with an
   // unsigned operand on a class that holds both values.
@@ -272,6 +296,11 @@ TypeCode ExprParser::unify_operand_types(TypeCode l, TypeCode r, ExprNode* node)
       const bool exact_left = node->op == OP_SHR || node->op == OP_DIV || node->op == OP_MOD || is_relation(node->op);
       const bool exact_right = node->op == OP_DIV || node->op == OP_MOD || is_relation(node->op);
       if ((exact_left && is_byte_arithmetic(node->left)) || (exact_right && is_byte_arithmetic(node->right)))
+        wide = CLASS_WORD;
+      // A bitwise operator between a byte and a sint works on their integer
+      // values (a number already narrowed to a byte stays a byte).
+      if (is_bitwise(node->op) && lr == CLASS_BYTE && rr == CLASS_BYTE && is_signed(l) != is_signed(r) &&
+          node->left->op != OP_CONST_BYTE && node->right->op != OP_CONST_BYTE)
         wide = CLASS_WORD;
     }
     if (is_relation(node->op)) {
@@ -304,7 +333,7 @@ TypeCode ExprParser::unify_operand_types(TypeCode l, TypeCode r, ExprNode* node)
     }
     if (slot->op == conv) continue;
     if (conv == OP_BYTE_TO_WORD || conv == OP_BYTE_TO_LONG) {
-      widen_node(slot, conv);
+      widen_node(slot, conv, is_signed(side == 0 ? l : r));
     } else {
       // A word compared in four bytes is widened by its sign as written.
       const OperandSign sign = relation_sign(slot, side == 0 ? l : r);
@@ -365,7 +394,10 @@ TypeCode ExprParser::parse_multiplying_tail(TypeCode t, TypeCode left, ExprNode*
     any = true;
     target->op = info->node;
     check_multiplying_operand(*info, size_class(t), target);
-    if (op == TOK_SLASH && t != CLASS_LONG) t = unify_operand_types(t, CLASS_LONG, target);
+    // The chain so far goes into four bytes by its own sign (`b * s / i`
+    // sign-extends the product).
+    if (op == TOK_SLASH && t != CLASS_LONG)
+      t = unify_operand_types(t != 0 ? static_cast<TypeCode>(t | (left & TYPE_SIGNED)) : t, CLASS_LONG, target);
     target->value = tok_.token_value;
     target->right = placeholder();
     tok_.expect_token(op);
@@ -504,8 +536,10 @@ TypeCode ExprParser::parse_factor(ExprNode* target) {
       if (t == TOK_CHR) return CLASS_BYTE;
       // ord and wrd of byte arithmetic give its value as a word.
       if (size_class(arg) == CLASS_BYTE && is_byte_arithmetic(target->left)) widen_node(target->left, OP_BYTE_TO_WORD);
-      return size_class(arg) == CLASS_WORD ? static_cast<TypeCode>(CLASS_WORD | (arg & TYPE_SIGNED))
-                                           : static_cast<TypeCode>(CLASS_WORD);
+      // ord and wrd of a word or a sint keep its sign.
+      return size_class(arg) == CLASS_WORD || size_class(arg) == CLASS_BYTE
+                 ? static_cast<TypeCode>(CLASS_WORD | (arg & TYPE_SIGNED))
+                 : static_cast<TypeCode>(CLASS_WORD);
     }
     default:
       tok_.syntax_error_expected(msg::kWordIdentifier);

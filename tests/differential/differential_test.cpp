@@ -320,6 +320,58 @@ const KnownFault kMended[] = {
     // it becomes the unsigned number 65534 and the quotient 0.
     {"NegatedNumberDivisorOfWordUnderO", "program k(p); var w, q: word;\n"
      "begin w := 100; q := w div -2 end.\n", "q", true, 0xFFCE, false},
+    // 200 and -1 = 200 (both operands are integers in Pascal): the and
+    // works on the widened word (the code once anded the bytes and read C8h
+    // as the sint -56).
+    {"ByteAndSint", "program k(p); var b: byte; var s: sint; var i: integer;\n"
+     "begin b := 200; s := -1; i := b and s end.\n", "i", true, 200, false},
+    // 200 xor -2 = -202 = FF36h: the xor works on the words (it once xored
+    // the bytes: 36h).
+    {"ByteXorSint", "program k(p); var c: byte; var s: sint; var w: word;\n"
+     "begin c := 200; s := -2; w := c xor s end.\n", "w", true, 0xFF36, false},
+    // ord(-2) = -2 = FFFEh: ord sign-extends a sint (it once zero-extended
+    // it: 254).
+    {"OrdOfSint", "program k(p); var s: sint; var i: integer;\n"
+     "begin s := -2; i := ord(s) end.\n", "i", true, 0xFFFE, false},
+    // s + s = 140 (an integer), not 140 = -141 = FF73h: the not works on
+    // the word sum (it once worked on the byte: not 8Ch = 73h).
+    {"NotOfSintSum", "program k(p); var s: sint; var w: word;\n"
+     "begin s := 70; w := not (s + s) end.\n", "w", true, 0xFF73, false},
+    // 5 + 200 = 205, not 205 = -206 = FF32h (once not CDh = 32h).
+    {"NotOfByteSum", "program k(p); var b, c: byte; var w: word;\n"
+     "begin b := 5; c := 200; w := not (b + c) end.\n", "w", true, 0xFF32, false},
+    // shr shifts the sint's own 8 bits: FEh shr 5 = 7, as `s shr b` with a
+    // byte count does (a word count once shifted FFFEh: 2047).
+    {"SintShrByWordCount", "program k(p); var s: sint; var w: word; var i: integer;\n"
+     "begin s := -2; w := 5; i := s shr w end.\n", "i", true, 7, false},
+    // 135 div -2 = -67 < 0 is true: the quotient is compared signed (once
+    // unsigned).
+    {"QuotientByNegatedByteCompared", "program k(p); var b, c: byte; var f: boolean;\n"
+     "begin b := 135; c := 2; f := b div -c < 0 end.\n", "f", false, 0xFF, false},
+    // -42 mod 50 = -42 (the dividend's sign), and 0 <= -42 is false: the
+    // remainder of a negation is compared signed (once as the unsigned 65494).
+    {"RemainderOfNegatedWordCompared", "program k(p); var w: word; var b: byte; var i: integer; var f: boolean;\n"
+     "begin w := 42; b := 50; i := 0; f := i <= -w mod ord(b) end.\n", "f", false, 0, false},
+    // -37 * 72 = -2664 >= 0 is false: the sint product is sign-extended to
+    // four bytes next to the word (once zero-extended).
+    {"SintProductComparedWithWord", "program k(p); var s: sint; var w: word; var f: boolean;\n"
+     "begin s := -37; w := 0; f := s * 72 >= w end.\n", "f", false, 0, false},
+    // -53 shl 5 = -1696 <= 0 is true (the shifted sint once zero-extended).
+    {"SintShiftComparedWithWord", "program k(p); var s: sint; var w: word; var f: boolean;\n"
+     "begin s := -53; w := 0; f := s shl 5 <= w end.\n", "f", false, 0xFF, false},
+    // 0 + -1 = -1, and 0 - (-1) = 1: the sint sum is sign-extended to four
+    // bytes (once 0000FFFFh).
+    {"SintSumWidenedToFourBytes", "program k(p); var b: byte; var s: sint; var r: real;\n"
+     "begin b := 0; s := -1; r := 0; r := r - (b + s) end.\n", "r", true, 1, false, true},
+    // 2 * -93 = -186 and -186 / 86 = -2 (truncated) = FFFFFFFEh: the sint
+    // product goes into four bytes sign-extended (once zero-extended:
+    // 65350 / 86 = 759).
+    {"SintProductDividedInFourBytes", "program k(p); var c: byte; var s: sint; var i: integer; var r: real;\n"
+     "begin c := 2; s := -93; i := 86; r := c * s / i end.\n", "r", true, 0xFFFFFFFEu, false, true},
+    // -10 shl 0 = -10, and 0 >= -10 is true: the shifted negation is
+    // compared signed (once unsigned).
+    {"ShiftedNegationCompared", "program k(p); var w: word; var b: byte; var i: integer; var f: boolean;\n"
+     "begin w := 10; b := 0; i := 0; f := i >= -w shl b end.\n", "f", false, 0xFF, false},
 };
 
 // Compiles a row's program without and with -O, runs it and reads its
@@ -354,52 +406,10 @@ INSTANTIATE_TEST_SUITE_P(Mended, MendedFaults, testing::ValuesIn(kMended),
 // value is Free Pascal's, derived beside each case.
 
 const KnownFault kOpen[] = {
-    // 200 and -1 = 200 (both operands are integers in Pascal); the code
-    // ands the bytes and reads C8h as the sint -56.
-    {"ByteAndSint", "program k(p); var b: byte; var s: sint; var i: integer;\n"
-     "begin b := 200; s := -1; i := b and s end.\n", "i", true, 200, false},
-    // 200 xor -2 = -202 = FF36h; the code xors the bytes (36h).
-    {"ByteXorSint", "program k(p); var c: byte; var s: sint; var w: word;\n"
-     "begin c := 200; s := -2; w := c xor s end.\n", "w", true, 0xFF36, false},
     // chr(14980) = 132 (14980 = 58 * 256 + 132), 132 div 1 = 132, and
     // 1 <= 132 is true; the quotient is read as the sint -124.
     {"ByteDivSintAbove127", "program k(p); var w: word; var s: sint; var f: boolean;\n"
      "begin w := 14980; s := 1; f := s <= chr(w) div s end.\n", "f", false, 0xFF, false},
-    // ord(-2) = -2 = FFFEh; the code zero-extends the sint (254).
-    {"OrdOfSint", "program k(p); var s: sint; var i: integer;\n"
-     "begin s := -2; i := ord(s) end.\n", "i", true, 0xFFFE, false},
-    // s + s = 140 (an integer), not 140 = -141 = FF73h; the code works on
-    // the byte (not 8Ch = 73h).
-    {"NotOfSintSum", "program k(p); var s: sint; var w: word;\n"
-     "begin s := 70; w := not (s + s) end.\n", "w", true, 0xFF73, false},
-    // 5 + 200 = 205, not 205 = -206 = FF32h; the code gives not CDh = 32h.
-    {"NotOfByteSum", "program k(p); var b, c: byte; var w: word;\n"
-     "begin b := 5; c := 200; w := not (b + c) end.\n", "w", true, 0xFF32, false},
-    // shr shifts the sint's own 8 bits: FEh shr 5 = 7, as `s shr b` with a
-    // byte count does; a word count shifts FFFEh (2047).
-    {"SintShrByWordCount", "program k(p); var s: sint; var w: word; var i: integer;\n"
-     "begin s := -2; w := 5; i := s shr w end.\n", "i", true, 7, false},
-    // 135 div -2 = -67 < 0 is true; the quotient is compared as unsigned.
-    {"QuotientByNegatedByteCompared", "program k(p); var b, c: byte; var f: boolean;\n"
-     "begin b := 135; c := 2; f := b div -c < 0 end.\n", "f", false, 0xFF, false},
-    // -42 mod 50 = -42 (the dividend's sign), and 0 <= -42 is false.
-    {"RemainderOfNegatedWordCompared", "program k(p); var w: word; var b: byte; var i: integer; var f: boolean;\n"
-     "begin w := 42; b := 50; i := 0; f := i <= -w mod ord(b) end.\n", "f", false, 0, false},
-    // -37 * 72 = -2664 >= 0 is false; the sint product is compared as
-    // unsigned.
-    {"SintProductComparedWithWord", "program k(p); var s: sint; var w: word; var f: boolean;\n"
-     "begin s := -37; w := 0; f := s * 72 >= w end.\n", "f", false, 0, false},
-    // -53 shl 5 = -1696 <= 0 is true.
-    {"SintShiftComparedWithWord", "program k(p); var s: sint; var w: word; var f: boolean;\n"
-     "begin s := -53; w := 0; f := s shl 5 <= w end.\n", "f", false, 0xFF, false},
-    // 0 + -1 = -1, and 0 - (-1) = 1; the sint sum is widened to four
-    // bytes as 0000FFFFh.
-    {"SintSumWidenedToFourBytes", "program k(p); var b: byte; var s: sint; var r: real;\n"
-     "begin b := 0; s := -1; r := 0; r := r - (b + s) end.\n", "r", true, 1, false, true},
-    // -10 shl 0 = -10, and 0 >= -10 is true; the shifted negation is
-    // compared as unsigned.
-    {"ShiftedNegationCompared", "program k(p); var w: word; var b: byte; var i: integer; var f: boolean;\n"
-     "begin w := 10; b := 0; i := 0; f := i >= -w shl b end.\n", "f", false, 0xFF, false},
     // -10 - 223 = -233, stored in a sint: 17h. Under -O the code loads the
     // byte immediate #-223, which no assembler takes.
     {"NegatedByteMinusNumberUnderO", "program k(p); var b: byte; var s: sint;\n"

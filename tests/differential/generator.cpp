@@ -319,9 +319,7 @@ class Generator {
     if (r < 12 && calls_left_ > 0)
       if (ExprP c = function_call(4)) return c;
     if (r < 20) {
-      ExprP b = atom_byte();
-      // Rule 10: no `ord` of a `sint`.
-      return b->ty == Ty::Sint ? std::move(b) : unary(Expr::Kind::Ord, std::move(b));
+      return unary(Expr::Kind::Ord, atom_byte());
     }
     if (r < 28) {
       if (ExprP a = element_of(rng_.chance(50) ? Ty::Word : Ty::Int)) return a;
@@ -483,8 +481,9 @@ class Generator {
     if (r == 5) return shift(rng_.chance(70) ? gen_word(depth - 1) : atom_word());
     if (r == 6) {
       ExprP k = rng_.chance(60) ? atom_word() : gen_word(depth - 1);
-      // Rule 10: no `not` over byte arithmetic: its value goes through ord.
-      if (size_class(k->ty) == 3 && (k->kind == Expr::Kind::Bin || k->kind == Expr::Kind::Neg))
+      // Rule 10: `not` over a byte operator other than byte arithmetic
+      // goes through ord.
+      if (size_class(k->ty) == 3 && (k->kind == Expr::Kind::Bin || k->kind == Expr::Kind::Neg) && !arithmetic(*k))
         k = k->ty == Ty::Byte && !holds_sint(*k) ? unary(Expr::Kind::Ord, std::move(k)) : var_of(Ty::Word);
       return unary(rng_.chance(50) ? Expr::Kind::Neg : Expr::Kind::Not, std::move(k));
     }
@@ -496,9 +495,7 @@ class Generator {
       return rng_.chance(50) ? mixed(op, std::move(w), std::move(b)) : mixed(op, std::move(b), std::move(w));
     }
     if (r == 8) {
-      ExprP b = gen_byte(depth - 1);
-      if (b->ty == Ty::Sint) return b;  // rule 10
-      return unary(Expr::Kind::Ord, std::move(b));
+      return unary(Expr::Kind::Ord, gen_byte(depth - 1));
     }
     if (r == 9) return gen_byte(depth - 1);
     return mixed(any_op(), gen_word(depth - 1), gen_word(depth - 1));
@@ -536,9 +533,6 @@ class Generator {
     if (rng_.chance(10)) r = num(literal());
     // Rule 10: a relation has a variable operand.
     if (!has_var(*l) && !has_var(*r)) r = rng_.chance(50) ? var_of(Ty::Word) : var_of(Ty::Byte);
-    // Rule 10: byte arithmetic over a `sint` is not compared.
-    if (size_class(l->ty) == 3 && holds_sint(*l) && arithmetic(*l)) l = var_of(Ty::Sint);
-    if (size_class(r->ty) == 3 && holds_sint(*r) && arithmetic(*r)) r = var_of(Ty::Sint);
     return binary(op, std::move(l), std::move(r));
   }
   // A four-byte variable.
@@ -557,8 +551,7 @@ class Generator {
     if (r < 48) return var_of(rng_.chance(70) ? Ty::Byte : Ty::Sint);
     if (r < 55) {
       ExprP e = gen_byte(1);
-      // Rule 10: no byte arithmetic over a `sint` widened to four bytes.
-      if (has_var(*e) && size_class(e->ty) == 3 && !(holds_sint(*e) && arithmetic(*e))) return e;
+      if (has_var(*e) && size_class(e->ty) == 3) return e;
     }
     ExprP v = pick_var(rng_.chance(50) ? Ty::Word : Ty::Int);
     return v ? std::move(v) : num(literal());

@@ -54,10 +54,8 @@
 //     "expression too complex", a limit.
 // 10. Open faults kept out of the programs until they are mended (see
 //     `kOpen` in differential_test.cpp):
-//     - no bitwise operator, `div` or `mod` of a byte with a `sint` (the
-//       compiler works on the bytes and reads the result by one type);
-//     - no byte arithmetic over a `sint` as an operand of a relation or
-//       widened to four bytes (it is compared and widened as unsigned);
+//     - no `div` or `mod` of a byte with a `sint` (the compiler works on
+//       the bytes and reads the result by one type);
 //     - no negation (of a byte or a word) nor difference of bytes inside an
 //       operand of `div` or `mod` (the quotient is compared as unsigned),
 //       nor in the left operand of a shift (compared as unsigned too);
@@ -70,9 +68,11 @@
 //       signed, the code compares their values);
 //     - a number subtracted from a negation is below 128 (under -O
 //       `-b - 223` loads the byte immediate #-223, which no assembler takes);
-//     - no `ord` of a `sint` (zero-extended), no `not` over byte
-//       arithmetic (done on the byte), and no `shr` of a `sint` by a
-//       word-typed count (shifted as a word).
+//     - `not` over a byte operator other than byte arithmetic (a byte
+//       quotient, shift right or bitwise operator alone) goes through
+//       `ord` (the reference keeps it a byte, the code a word);
+//     - no bitwise operator between a byte and a `sint` (the reference
+//       works on the byte, the code on their integer values).
 #pragma once
 
 #include <cstdint>
