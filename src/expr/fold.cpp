@@ -26,9 +26,10 @@ int power_of_two(int v, int max_k) {
 int quotient(int a, int b) { return b == -1 ? -a : a / b; }  // truncates; -32768/-1 wraps later
 int remainder(int a, int b) { return b == -1 ? 0 : a % b; }
 
-// A number as written, 0 to 65535: a word constant no negation made.
+// A number as written, 0 to 65535: a word constant no negation or
+// difference made.
 bool is_plain_number(const ExprNode* n) {
-  return is_word_constant(n) && (n->flags & EXPR_SIGNED_CONSTANT) == 0;
+  return is_word_constant(n) && (n->flags & (EXPR_SIGNED_CONSTANT | EXPR_FOLDED_DIFFERENCE)) == 0;
 }
 
 // A number of 32768 and more, which the 16-bit value holds as negative.
@@ -495,7 +496,8 @@ bool Folder::fold_subtract(ExprNode* n) {
   ExprNode* r = n->right;
   const int b = r->value;
   if (both_constant(n)) {
-    make_constant(n, n->left->value - b, OP_CONST_WORD, operand_flags(n));
+    const uint16_t flags = static_cast<uint16_t>(operand_flags(n) | EXPR_FOLDED_DIFFERENCE);
+    make_constant(n, n->left->value - b, OP_CONST_WORD, flags);
     return false;
   }
   if (is_constant(r)) {
