@@ -437,9 +437,13 @@ bool Folder::fold_add(ExprNode* n) {
     return false;
   }
   // Under -O `x + c` with c negative in 16 bits is a difference: a number
-  // of 32768 and more stays left of widened bytes, whose sum it keeps
-  // unsigned.
+  // of 32768 and more goes (and stays) left of widened bytes, whose sum it
+  // keeps unsigned.
   if (is_constant(l) && !is_word_constant(r) && !(is_high_number(l) && from_bytes(r))) {
+    swap_operands(n);
+    return true;
+  }
+  if (is_high_number(r) && !is_constant(l) && from_bytes(l)) {
     swap_operands(n);
     return true;
   }
@@ -507,6 +511,7 @@ bool Folder::fold_subtract(ExprNode* n) {
     }
     n->op = OP_ADD;
     r->value = wrap16(-b);
+    r->flags |= EXPR_FOLDED_DIFFERENCE;
     return true;
   }
   if (is_negation(r) && negation_may_go(r->left, n->left)) {

@@ -329,6 +329,10 @@ const KnownFault kMended[] = {
     // divided signed: -19).
     {"NumberPlusByteDividedUnderO", "program k(p); var b: byte; var i: integer; var w: word;\n"
      "begin b := 0; i := 45; w := (48687 + b) mod ord(chr(i)) end.\n", "w", true, 42, true},
+    // (0 + 48687) mod 45 = 42 with the number written right of the byte:
+    // -O moves it left (once read as b - 16849 and divided signed: -19).
+    {"BytePlusNumberDividedUnderO", "program k(p); var b: byte; var w: word;\n"
+     "begin b := 0; w := 45; w := (b + 48687) mod w end.\n", "w", true, 42, true},
     // 63077 mod 2235 = 497 (2235 * 28 = 62580), + 219 = 716, and 28 mod 716
     // = 28; -O folds the remainder of the two numbers unsigned (once
     // signed: -224, and 28 mod -5 = 3).

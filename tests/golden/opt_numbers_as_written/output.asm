@@ -59,6 +59,17 @@ _main:
 	divu ax, cx
 	ld ax, dx
 	st ax, [bx]
+	ld bx, #w
+	ld ax, #0BE2Fh
+	ldb dl, b[r0]
+	ldbze dx, dl
+	add ax, dx
+	ld dx, w[r0]
+	ld cx, dx
+	ld dx, #0
+	divu ax, cx
+	ld ax, dx
+	st ax, [bx]
 	ld bx, #s
 	ldb al, #33
 	subb al, b[r0]
