@@ -429,10 +429,14 @@ TypeCode CodeGen::emit_operand(ExprNode* n) {
       temps_.push();
       return kTypeInteger;
     }
-    case OP_CONST_BYTE:
-      emit("\tldb %s, #%d\n", {byte_temp_name(temps_.next()), n->value});
+    case OP_CONST_BYTE: {
+      // A byte is the constant's low 8 bits: a negated number below -128
+      // (folding writes -b - 223 as -223 - b) loads as its byte, 21h = 33.
+      const int v = n->value >= -128 && n->value <= 255 ? n->value : n->value & 0xFF;
+      emit("\tldb %s, #%d\n", {byte_temp_name(temps_.next()), v});
       temps_.push();
       return kTypeByte;
+    }
     case OP_VAR:
       sym_.check_defined(static_cast<SymbolIndex>(n->value));
       return emit_variable(static_cast<SymbolIndex>(n->value), n->left);

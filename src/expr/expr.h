@@ -61,13 +61,17 @@ struct ExprNode {
   int16_t value = 0;
   ExprNode* left = nullptr;
   ExprNode* right = nullptr;
-  uint16_t flags = 0;  // EXPR_SIGNED_CONSTANT
+  uint16_t flags = 0;  // EXPR_SIGNED_CONSTANT, EXPR_FOLDED_DIFFERENCE
 };
 
 // A constant that folding made of a negation (or of operators over one): it
 // is signed, as the expression it replaces was, so -O keeps its meaning
 // (`w div -2` divides by -2 with and without -O).
 constexpr uint16_t EXPR_SIGNED_CONSTANT = 1;
+// A constant that folding made of a difference (or of operators over one):
+// not a number as written, so 0 - 5 stays the -5 it was, whatever bits it
+// has. The code generator does not read it.
+constexpr uint16_t EXPR_FOLDED_DIFFERENCE = 2;
 
 // Operand and built-in nodes carry the code of the token they come from.
 constexpr bool same_code(uint16_t node, TokenCode token) { return node == token; }

@@ -26,6 +26,23 @@ int power_of_two(int v, int max_k) {
 int quotient(int a, int b) { return b == -1 ? -a : a / b; }  // truncates; -32768/-1 wraps later
 int remainder(int a, int b) { return b == -1 ? 0 : a % b; }
 
+// A number as written, 0 to 65535: a word constant no negation or
+// difference made.
+bool is_plain_number(const ExprNode* n) {
+  return is_word_constant(n) && (n->flags & (EXPR_SIGNED_CONSTANT | EXPR_FOLDED_DIFFERENCE)) == 0;
+}
+
+// A number of 32768 and more, which the 16-bit value holds as negative.
+bool is_high_number(const ExprNode* n) { return is_plain_number(n) && n->value < 0; }
+
+// The operands of a div or mod of two constants: two numbers as written
+// divide unsigned (63077 mod 2235 is 497), else as 16-bit signed values.
+void division_operands(const ExprNode* n, int* a, int* b) {
+  const bool plain = is_plain_number(n->left) && is_plain_number(n->right);
+  *a = plain ? n->left->value & 0xFFFF : n->left->value;
+  *b = plain ? n->right->value & 0xFFFF : n->right->value;
+}
+
 bool is_relation(uint16_t op) { return op >= OP_LT && op <= OP_GE; }
 
 // A subtree whose value is a truth value: a relation, and, or, xor of truth
@@ -313,9 +330,13 @@ bool Folder::fold_logical(ExprNode* n) {
 
 // The relations of two constants; = and <> take their constant to the right.
 bool Folder::fold_relation(const OperatorInfo& info, ExprNode* n) {
-  const int a = n->left->value;
-  const int b = n->right->value;
   if (both_constant(n)) {
+    // Compared as the parser decided, like the code: unsigned unless an
+    // operand was signed (39760 < 17 is false).
+    const bool by_sign = n->value == kSignedRelation;
+    const int mask = n->left->op == OP_CONST_BYTE && n->right->op == OP_CONST_BYTE ? 0xFF : 0xFFFF;
+    const int a = by_sign ? n->left->value : n->left->value & mask;
+    const int b = by_sign ? n->right->value : n->right->value & mask;
     bool v = false;
     switch (n->op) {
       case OP_LT: v = a < b; break;
@@ -415,7 +436,14 @@ bool Folder::fold_add(ExprNode* n) {
     make_constant(n, l->value + b, OP_CONST_WORD, operand_flags(n));
     return false;
   }
-  if (is_constant(l) && !is_word_constant(r)) {
+  // Under -O `x + c` with c negative in 16 bits is a difference: a number
+  // of 32768 and more goes (and stays) left of widened bytes, whose sum it
+  // keeps unsigned.
+  if (is_constant(l) && !is_word_constant(r) && !(is_high_number(l) && from_bytes(r))) {
+    swap_operands(n);
+    return true;
+  }
+  if (is_high_number(r) && !is_constant(l) && from_bytes(l)) {
     swap_operands(n);
     return true;
   }
@@ -437,7 +465,9 @@ bool Folder::fold_add(ExprNode* n) {
     return true;
   }
   if (l->op == OP_ADD && is_word_constant(l->right)) {
-    if (is_constant(r)) {
+    // Two numbers whose sum is 32768 and more are not gathered over bytes.
+    const bool high_sum = l->right->value >= 0 && b >= 0 && l->right->value + b > 32767 && from_bytes(l);
+    if (is_constant(r) && !high_sum) {
       l->right->value = wrap16(l->right->value + b);
       l->right->flags |= r->flags;
       replace_by_left(n);
@@ -470,7 +500,8 @@ bool Folder::fold_subtract(ExprNode* n) {
   ExprNode* r = n->right;
   const int b = r->value;
   if (both_constant(n)) {
-    make_constant(n, n->left->value - b, OP_CONST_WORD, operand_flags(n));
+    const uint16_t flags = static_cast<uint16_t>(operand_flags(n) | EXPR_FOLDED_DIFFERENCE);
+    make_constant(n, n->left->value - b, OP_CONST_WORD, flags);
     return false;
   }
   if (is_constant(r)) {
@@ -480,6 +511,7 @@ bool Folder::fold_subtract(ExprNode* n) {
     }
     n->op = OP_ADD;
     r->value = wrap16(-b);
+    r->flags |= EXPR_FOLDED_DIFFERENCE;
     return true;
   }
   if (is_negation(r) && negation_may_go(r->left, n->left)) {
@@ -500,7 +532,9 @@ bool Folder::fold_div(ExprNode* n) {
   ExprNode* r = n->right;
   const int b = r->value;
   if (both_constant(n)) {
-    make_constant(n, quotient(n->left->value, b), OP_CONST_WORD, operand_flags(n));
+    int x = 0, y = 0;
+    division_operands(n, &x, &y);
+    make_constant(n, quotient(x, y), OP_CONST_WORD, operand_flags(n));
     return false;
   }
   if (is_constant(r)) {
@@ -521,7 +555,9 @@ bool Folder::fold_mod(ExprNode* n) {
   ExprNode* r = n->right;
   const int b = r->value;
   if (both_constant(n)) {
-    make_constant(n, remainder(n->left->value, b), OP_CONST_WORD, operand_flags(n));
+    int x = 0, y = 0;
+    division_operands(n, &x, &y);
+    make_constant(n, remainder(x, y), OP_CONST_WORD, operand_flags(n));
     return false;
   }
   if (is_constant(r)) {

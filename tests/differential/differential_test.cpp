@@ -372,6 +372,28 @@ const KnownFault kMended[] = {
     // compared signed (once unsigned).
     {"ShiftedNegationCompared", "program k(p); var w: word; var b: byte; var i: integer; var f: boolean;\n"
      "begin w := 10; b := 0; i := 0; f := i >= -w shl b end.\n", "f", false, 0xFF, false},
+    // -10 - 223 = -233, stored in a sint: 17h. Under -O, -b - 223 becomes
+    // -223 - b, whose byte loads as #33 (once #-223, which no assembler takes).
+    {"NegatedByteMinusNumberUnderO", "program k(p); var b: byte; var s: sint;\n"
+     "begin b := 10; s := -b - 223 end.\n", "s", false, 0x17, true},
+    // (48687 + 0) mod 45 = 42 (48687 = 45 * 1081 + 42); the number stays
+    // left of the byte under -O (once b + 48687, read as b - 16849 and
+    // divided signed: -19).
+    {"NumberPlusByteDividedUnderO", "program k(p); var b: byte; var i: integer; var w: word;\n"
+     "begin b := 0; i := 45; w := (48687 + b) mod ord(chr(i)) end.\n", "w", true, 42, true},
+    // (0 + 48687) mod 45 = 42 with the number written right of the byte:
+    // -O moves it left (once read as b - 16849 and divided signed: -19).
+    {"BytePlusNumberDividedUnderO", "program k(p); var b: byte; var w: word;\n"
+     "begin b := 0; w := 45; w := (b + 48687) mod w end.\n", "w", true, 42, true},
+    // 63077 mod 2235 = 497 (2235 * 28 = 62580), + 219 = 716, and 28 mod 716
+    // = 28; -O folds the remainder of the two numbers unsigned (once
+    // signed: -224, and 28 mod -5 = 3).
+    {"RemainderOfNumbersUnderO", "program k(p); var b: byte; var s: sint; var w: word;\n"
+     "begin b := 219; s := 28; w := s mod (63077 mod 2235 + b) end.\n", "w", true, 28, true},
+    // 39760 < 17 is false; -O folds the relation of two numbers unsigned,
+    // as the code compares them (once signed: true).
+    {"RelationOfNumbersUnderO", "program k(p); var f: boolean;\n"
+     "begin f := 39760 < 17 end.\n", "f", false, 0, true},
 };
 
 // Compiles a row's program without and with -O, runs it and reads its
@@ -410,25 +432,10 @@ const KnownFault kOpen[] = {
     // 1 <= 132 is true; the quotient is read as the sint -124.
     {"ByteDivSintAbove127", "program k(p); var w: word; var s: sint; var f: boolean;\n"
      "begin w := 14980; s := 1; f := s <= chr(w) div s end.\n", "f", false, 0xFF, false},
-    // -10 - 223 = -233, stored in a sint: 17h. Under -O the code loads the
-    // byte immediate #-223, which no assembler takes.
-    {"NegatedByteMinusNumberUnderO", "program k(p); var b: byte; var s: sint;\n"
-     "begin b := 10; s := -b - 223 end.\n", "s", false, 0x17, true},
     // 61464 - 0 = 61464 < 3 is false; under -O the difference is read
     // signed (-4072).
     {"NumberMinusByteComparedUnderO", "program k(p); var w: word; var f: boolean;\n"
      "begin w := 0; f := 61464 - chr(w) < 3 end.\n", "f", false, 0, true},
-    // (48687 + 0) mod 45 = 42 (48687 = 45 * 1081 + 42); under -O the sum is
-    // divided signed (-19).
-    {"NumberPlusByteDividedUnderO", "program k(p); var b: byte; var i: integer; var w: word;\n"
-     "begin b := 0; i := 45; w := (48687 + b) mod ord(chr(i)) end.\n", "w", true, 42, true},
-    // 63077 mod 2235 = 497 (2235 * 28 = 62580), + 219 = 716, and 28 mod 716
-    // = 28; -O folds the remainder of the two numbers signed (-224).
-    {"RemainderOfNumbersUnderO", "program k(p); var b: byte; var s: sint; var w: word;\n"
-     "begin b := 219; s := 28; w := s mod (63077 mod 2235 + b) end.\n", "w", true, 28, true},
-    // 39760 < 17 is false; -O folds the relation of two numbers signed.
-    {"RelationOfNumbersUnderO", "program k(p); var f: boolean;\n"
-     "begin f := 39760 < 17 end.\n", "f", false, 0, true},
 };
 
 class OpenFaults : public testing::TestWithParam<KnownFault> {};

@@ -6,7 +6,10 @@
 // variables; (op left right), (neg e) and (not e) for the unary forms;
 // (idx a e) an array element, (call f e...) a function call; (w2l e),
 // (b2w e) conversions; (inp e), (chr e), (ord e) built-ins. Relations and
-// boolean operators fold to the truth values -1b (0FFh) and 0b.
+// boolean operators fold to the truth values -1b (0FFh) and 0b. A number
+// is as written (-7 is 65529) unless it ends in s, a constant a negation
+// made (-7s); a relation compares unsigned unless the parser made it signed
+// (s< and so on).
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -103,6 +106,7 @@ class FoldBench {
         long v = std::strtol(w.c_str(), nullptr, 10);
         *n = ExprNode{byte ? OP_CONST_BYTE : OP_CONST_WORD, static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF)),
                       nullptr, nullptr};
+        if (w.back() == 's') n->flags = EXPR_SIGNED_CONSTANT;
         return;
       }
       *n = ExprNode{OP_VAR, static_cast<int16_t>(sym_.lookup_symbol(w)), pool_.allocate(), nullptr};
@@ -137,9 +141,11 @@ class FoldBench {
     } else if (unary_ops().count(op)) {
       *n = ExprNode{unary_ops().at(op), 0, child(), nullptr};
     } else {
+      const bool signed_relation = op.size() > 1 && op[0] == 's' && binary_ops().count(op.substr(1));
       ExprNode* l = child();
       ExprNode* r = child();
-      *n = ExprNode{binary_ops().at(op), -1, l, r};
+      *n = ExprNode{binary_ops().at(signed_relation ? op.substr(1) : op), -1, l, r};
+      if (signed_relation) n->value = kSignedRelation;
     }
     word();  // ")"
   }
@@ -232,14 +238,19 @@ const FoldCase kCases[] = {
     {"swap a byte constant", "(bor 5b x)", "(bor x 5b)"},
     {"swap, boolean xor", "(xor (< 2 1) x)", "(xor x 0)"},
 
-    // Comparisons: 1. both constant (signed), 2. = and <> swap.
+    // Comparisons: 1. both constant (signed as the parser decided, else
+    // unsigned, like the code), 2. = and <> swap.
     {"< holds", "(< 1 2)", "-1"},
     {"< fails", "(< 2 1)", "0"},
-    {"signed: 40000 is negative", "(> 40000 1)", "0"},
+    {"unsigned: 40000 is a number", "(> 40000 1)", "-1"},
+    {"unsigned: 39760 < 17 fails", "(< 39760 17)", "0"},
+    {"signed: 40000 is negative", "(s> 40000 1)", "0"},
     {"<=", "(<= 3 3)", "-1"},
     {"<>", "(<> 3 3)", "0"},
     {"=", "(= 3 3)", "-1"},
-    {">=", "(>= -1 0)", "0"},
+    {">= signed", "(s>= -1s 0)", "0"},
+    {">= unsigned: 65535", "(>= 65535 0)", "-1"},
+    {"unsigned relation of bytes", "(< 200b 100b)", "0"},
     {"= swaps", "(= 3 x)", "(= x 3)"},
     {"<> swaps", "(<> 3 x)", "(<> x 3)"},
     {"< never swaps", "(< 3 x)", "(< 3 x)"},
@@ -288,6 +299,12 @@ const FoldCase kCases[] = {
     {"+ both constant", "(+ 2 (* 3 4))", "14"},
     {"+ wraps", "(+ 32767 1)", "-32768"},
     {"+ swap", "(+ 5 x)", "(+ x 5)"},
+    {"+ swap of a number above 32767", "(+ 40000 x)", "(+ x -25536)"},
+    {"a number above 32767 stays left of bytes", "(+ 48687 (b2w 5b))", "(+ -16849 (b2w 5b))"},
+    {"a negated number goes right of bytes", "(+ -5s (b2w 5b))", "(+ (b2w 5b) -5)"},
+    {"a difference of numbers goes right of bytes", "(+ (- 0 5) (b2w 5b))", "(+ (b2w 5b) -5)"},
+    {"a number above 32767 goes left of bytes", "(+ (b2w 5b) 48687)", "(+ -16849 (b2w 5b))"},
+    {"a byte minus a number stays a difference", "(- (b2w 5b) 16849)", "(+ (b2w 5b) -16849)"},
     {"+ swap, again: + 0", "(+ 0 x)", "x"},
     {"+ 0", "(+ x 0)", "x"},
     {"x + (-y)", "(+ x (neg y))", "(- x y)"},
@@ -297,6 +314,8 @@ const FoldCase kCases[] = {
     {"(x + c1) + c2", "(+ (+ x 2) 3)", "(+ x 5)"},
     {"(x + c1) + c2, again: + 0", "(+ (+ x 2) -2)", "x"},
     {"(x + c1) + c2 wraps", "(+ (+ x 32767) 1)", "(+ x -32768)"},
+    {"(b + c1) + c2 above 32767 not gathered", "(+ (+ (b2w 5b) 30000) 30000)", "(+ (+ (b2w 5b) 30000) 30000)"},
+    {"(b + c1) - c2 gathered", "(- (+ (b2w 5b) 5) 10)", "(+ (b2w 5b) -5)"},
     {"(x + c1) + y", "(+ (+ x 2) y)", "(+ (+ x y) 2)"},
     {"(c1 - x) + c2", "(+ (- 5 x) 3)", "(- 8 x)"},
     {"L + (c + d)", "(+ (+ x y) (+ z v))", "(+ (+ (+ x y) v) z)"},
@@ -327,9 +346,12 @@ const FoldCase kCases[] = {
     {"/ of a converted constant by 0", "(/ (w2l 10) 0)", kDivideByZero.c_str()},
 
     // div: 1. both constant, 2. by 0, 3. by 1, 4. powers of two up to 256.
-    {"div truncates", "(div -7 2)", "-3"},
-    {"div by a negative", "(div 7 -2)", "-3"},
-    {"div -32768 by -1 wraps", "(div -32768 -1)", "-32768"},
+    {"div truncates", "(div -7s 2)", "-3"},
+    {"div by a negative", "(div 7 -2s)", "-3"},
+    {"div -32768 by -1 wraps", "(div -32768s -1s)", "-32768"},
+    {"div of two numbers is unsigned", "(div 63077 2235)", "28"},
+    {"div of two numbers: 65529 by 2", "(div -7 2)", "32764"},
+    {"div of a difference of numbers is signed", "(div (- 0 7) 2)", "-3"},
     {"div constant by 0", "(div 6 0)", kDivideByZero.c_str()},
     {"div by 0", "(div x 0)", kDivideByZero.c_str()},
     {"div by 1", "(div x 1)", "x"},
@@ -345,9 +367,11 @@ const FoldCase kCases[] = {
     {"div by 8 of a quotient by a signed word stays", "(div (/ (w2l x) i) 8)", "(div (/ (w2l x) i) 8)"},
 
     // mod: 1. both constant, 2. by 0, 3. by 1, 4. powers of two up to 128.
-    {"mod has the dividend's sign", "(mod -7 2)", "-1"},
-    {"mod by a negative", "(mod 7 -2)", "1"},
-    {"mod -32768 by -1", "(mod -32768 -1)", "0"},
+    {"mod has the dividend's sign", "(mod -7s 2)", "-1"},
+    {"mod by a negative", "(mod 7 -2s)", "1"},
+    {"mod -32768 by -1", "(mod -32768s -1s)", "0"},
+    {"mod of two numbers is unsigned", "(mod 63077 2235)", "497"},
+    {"mod of two numbers: 65529 by 2", "(mod -7 2)", "1"},
     {"mod constant by 0", "(mod 6 0)", kDivideByZero.c_str()},
     {"mod by 0", "(mod x 0)", kDivideByZero.c_str()},
     {"mod by 1", "(mod x 1)", "0"},

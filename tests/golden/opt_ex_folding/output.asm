@@ -48,7 +48,7 @@ _main:
 	ld ax, #0FFFFh
 	stb al, [bx]
 	ld bx, #f
-	ld ax, #0
+	ld ax, #0FFFFh
 	stb al, [bx]
 	ld bx, #w
 	ld ax, w[r0]

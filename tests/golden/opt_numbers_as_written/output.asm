@@ -1,0 +1,79 @@
+;;OVIK96 Output
+
+RSEG
+
+ORG 00h
+r0:	DSW 1
+
+ORG 18h
+sp:	DSW 1
+
+ORG 20h
+bp:	DSW 1
+bx:	DSW 1
+bl	EQU bx
+bh	EQU bx+1
+ax:	DSW 1
+al	EQU ax
+ah	EQU ax+1
+dx:	DSW 1
+dl	EQU dx
+dh	EQU dx+1
+cx:	DSW 1
+cl	EQU cx
+ch	EQU cx+1
+r28h	EQU cx
+r2Ah:	DSW 1
+r2Ch:	DSW 1
+r2Eh:	DSW 1
+
+DSEG
+	ORG 0400h
+
+CSEG 2080h
+	ljmp _main
+
+DSEG
+b:	DSB 1
+s:	DSB 1
+w:	DSW 1
+f:	DSB 1
+
+CSEG
+
+_main:
+	ld bx, #f
+	ld ax, #0
+	stb al, [bx]
+	ld bx, #w
+	ld ax, #497
+	st ax, [bx]
+	ld bx, #w
+	ld ax, #0BE2Fh
+	ldb dl, b[r0]
+	ldbze dx, dl
+	add ax, dx
+	ld dx, w[r0]
+	ld cx, dx
+	ld dx, #0
+	divu ax, cx
+	ld ax, dx
+	st ax, [bx]
+	ld bx, #w
+	ld ax, #0BE2Fh
+	ldb dl, b[r0]
+	ldbze dx, dl
+	add ax, dx
+	ld dx, w[r0]
+	ld cx, dx
+	ld dx, #0
+	divu ax, cx
+	ld ax, dx
+	st ax, [bx]
+	ld bx, #s
+	ldb al, #33
+	subb al, b[r0]
+	stb al, [bx]
+	ret
+;;
+END ;;_main
