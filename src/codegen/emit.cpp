@@ -792,13 +792,36 @@ void CodeGen::emit_long_divide(uint16_t op, bool is_signed, bool divisor_signed)
   temps_.pop();
 }
 
+namespace {
+
+// Whether an operand made of numbers alone may stand for a negative value:
+// it holds a difference or a negation (or is a constant folding made of
+// one). A number as written is 0..65535.
+bool numbers_may_be_negative(const ExprNode* n) {
+  for (; n; n = n->left) {
+    if (is_constant(n)) return (n->flags & (EXPR_SIGNED_CONSTANT | EXPR_FOLDED_DIFFERENCE)) != 0;
+    if (n->op == OP_SUB) return true;
+    if (n->right && numbers_may_be_negative(n->right)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 // Whether the operands of a word or byte div or mod divide as signed
 // values: a signed operand does, an unsigned one does not, and one of
-// numbers alone takes the other operand's sign (two of them are signed, as
-// numbers are integers).
+// numbers alone takes the other operand's sign.
 void CodeGen::division_signs(const ExprNode* n, bool* dividend_signed, bool* divisor_signed) {
   const Sign a = operand_sign(n->left);
   const Sign b = operand_sign(n->right);
+  if (a == Sign::kNeutral && b == Sign::kNeutral) {
+    // Numbers alone: as written they are non-negative, and divide unsigned
+    // (63077 mod 2235), as folding does; a difference of them is signed.
+    const bool negative = numbers_may_be_negative(n->left) || numbers_may_be_negative(n->right);
+    *dividend_signed = negative;
+    *divisor_signed = negative;
+    return;
+  }
   const Sign other = a == Sign::kNeutral ? b : a;
   *dividend_signed = (a == Sign::kNeutral ? other : a) != Sign::kUnsigned;
   *divisor_signed = (b == Sign::kNeutral ? other : b) != Sign::kUnsigned;
