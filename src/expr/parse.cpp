@@ -158,6 +158,9 @@ OperandSign relation_sign(const ExprNode* n, TypeCode t) {
   }
 }
 
+// A number written as 32768 or more (its 16-bit pattern has bit 15 set).
+bool is_large_number(const ExprNode* n) { return n->op == OP_CONST_WORD && n->value < 0; }
+
 // A number argument (or a negated one) whose value the ordinal parameter
 // of type `e` holds.
 bool fits_parameter(TypeCode e, const ExprNode* arg) {
@@ -304,8 +307,15 @@ TypeCode ExprParser::unify_operand_types(TypeCode l, TypeCode r, ExprNode* node)
         wide = CLASS_WORD;
     }
     if (is_relation(node->op)) {
-      const OperandSign a = relation_sign(node->left, l);
-      const OperandSign b = relation_sign(node->right, r);
+      OperandSign a = relation_sign(node->left, l);
+      OperandSign b = relation_sign(node->right, r);
+      // A number of 32768 or more as written is that value: next to a signed
+      // operand the two are compared as a signed and an unsigned one (in four
+      // bytes), not as its 16-bit pattern read signed.
+      if (a == OperandSign::kNeutral && b == OperandSign::kSigned && is_large_number(node->left))
+        a = OperandSign::kUnsigned;
+      if (b == OperandSign::kNeutral && a == OperandSign::kSigned && is_large_number(node->right))
+        b = OperandSign::kUnsigned;
       // Signed when an operand is: mixed operands are widened below to a
       // class that holds both values.
       node->value = a == OperandSign::kSigned || b == OperandSign::kSigned ? kSignedRelation : 0;
@@ -336,7 +346,8 @@ TypeCode ExprParser::unify_operand_types(TypeCode l, TypeCode r, ExprNode* node)
       widen_node(slot, conv, is_signed(side == 0 ? l : r));
     } else {
       // A word compared in four bytes is widened by its sign as written.
-      const OperandSign sign = relation_sign(slot, side == 0 ? l : r);
+      OperandSign sign = relation_sign(slot, side == 0 ? l : r);
+      if (sign == OperandSign::kNeutral && is_large_number(slot)) sign = OperandSign::kUnsigned;
       wrap(pool_, slot, conv);
       if (conv == OP_WORD_TO_LONG && is_relation(node->op) && sign != OperandSign::kNeutral)
         slot->value = sign == OperandSign::kSigned ? kWidenSigned : kWidenUnsigned;

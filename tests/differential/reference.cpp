@@ -118,6 +118,9 @@ class Interpreter {
   int64_t operand(const Expr& k, const Expr& other, Activation* act, bool use, bool& ok, bool numbers_signed = true) {
     const int64_t v = use ? used(k, act) : kid(k, act, ok);
     if (sign_of(k) >= 0) return v;
+    // A number compared is the value written, 0..65535, whatever the other
+    // operand's sign (40000 > -1).
+    if (!numbers_signed && k.kind == Expr::Kind::Num) return v & 0xFFFF;
     const int os = sign_of(other);
     const bool as_signed = os == 1 || (os < 0 && numbers_signed);
     return as_signed ? sext(static_cast<uint64_t>(v), 16) : (v & 0xFFFF);
@@ -312,8 +315,14 @@ class Interpreter {
   // divisor or a number with bit 15 set (a number is sign-extended);
   // unsigned when neither is signed nor such a number.
   uint32_t four_byte(const Expr& e, Activation* act) {
-    const uint32_t a = widen(*e.kids[0], act);
-    const uint32_t b = widen(*e.kids[1], act);
+    // A number compared is the value written, 0..65535 (58059 < r is
+    // false for r = 0); in arithmetic it is sign-extended as documented.
+    auto operand32 = [&](const Expr& k) {
+      if (is_relation(e.op) && k.kind == Expr::Kind::Num) return static_cast<uint32_t>(value(k, act)) & 0xFFFFu;
+      return widen(k, act);
+    };
+    const uint32_t a = operand32(*e.kids[0]);
+    const uint32_t b = operand32(*e.kids[1]);
     const uint32_t b_raw = e.kids[1]->ty == Ty::Real ? b : static_cast<uint32_t>(value(*e.kids[1], act));
     const auto sa = static_cast<int64_t>(static_cast<int32_t>(a));
     const auto sb = static_cast<int64_t>(static_cast<int32_t>(b));
