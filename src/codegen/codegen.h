@@ -127,7 +127,7 @@ class CodeGen {
   void widen_to_long(TypeCode type, bool is_signed);
   // Widens the emitted value of `root` to four bytes, by its signedness.
   void widen_value(const ExprNode* root, TypeCode type) {
-    widen_to_long(type, operand_sign(root) != Sign::kUnsigned);
+    widen_to_long(type, !is_large_written_number(root) && operand_sign(root) != Sign::kUnsigned);
   }
   // Drops the high word of a four-byte value just computed.
   void narrow_to_word(TypeCode type);

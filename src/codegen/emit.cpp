@@ -330,6 +330,7 @@ int CodeGen::non_negative_bits(const ExprNode* n) {
 // negative), anything else unless it is unsigned.
 bool CodeGen::widens_signed(const ExprNode* n) {
   if (n->op == OP_CONST_BYTE) return n->value < 0;
+  if (is_large_written_number(n)) return false;
   return operand_sign(n) != Sign::kUnsigned;
 }
 
@@ -488,7 +489,8 @@ TypeCode CodeGen::emit_conversion(ExprNode* n) {
     default:
       // The parser may have decided the sign (a word compared in four bytes).
       widen_to_long(CLASS_WORD, n->value == kWidenSigned ||
-                                    (n->value != kWidenUnsigned && operand_sign(n->left) != Sign::kUnsigned));
+                                    (n->value != kWidenUnsigned && !is_large_written_number(n->left) &&
+                                     operand_sign(n->left) != Sign::kUnsigned));
       return kTypeReal;
   }
 }
@@ -647,7 +649,7 @@ bool CodeGen::emit_immediate_shape(uint16_t op, ExprNode* c, TypeCode lt, TypeCo
   if (size_class(lt) == CLASS_LONG) {
     uint16_t x = temps_.below(2);
     const char* xw = word_temp_name(x);
-    int high = value < 0 ? 0xFFFF : 0;
+    const int high = value < 0 && !is_large_written_number(c) ? 0xFFFF : 0;
     if (op == OP_ADD) {
       emit("\tadd %s, #%05Xh\n\taddc %s+2, #%05Xh\n", {xw, value & 0xFFFF, xw, high});
     } else if (op == OP_SUB) {
@@ -1071,8 +1073,12 @@ TypeCode CodeGen::emit_binary(ExprNode* n, TypeCode lt) {
            {word_temp_name(d), byte_temp_name(d)});
     }
     // A constant divisor is signed when its 16-bit value is negative.
+    // A number written 32768 or more is that value (also under a widening).
     Sign ds = operand_sign(n->right);
-    if (ds == Sign::kNeutral && is_constant(n->right)) ds = n->right->value < 0 ? Sign::kSigned : Sign::kUnsigned;
+    const ExprNode* dn = n->right;
+    while (is_conversion(dn->op) && dn->left) dn = dn->left;
+    if (ds == Sign::kNeutral && is_constant(dn))
+      ds = dn->value < 0 && !is_large_written_number(dn) ? Sign::kSigned : Sign::kUnsigned;
     const bool divisor_signed = ds != Sign::kUnsigned;
     // A four-byte dividend, or one of numbers alone, is signed unless it is
     // known to be non-negative (a difference of unsigned values is not).

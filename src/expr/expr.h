@@ -72,6 +72,16 @@ constexpr uint16_t EXPR_SIGNED_CONSTANT = 1;
 // not a number as written, so 0 - 5 stays the -5 it was, whatever bits it
 // has. The code generator does not read it.
 constexpr uint16_t EXPR_FOLDED_DIFFERENCE = 2;
+// A constant that folding computed (of any operator): not a number as
+// written, so it widens to four bytes by its 16-bit sign, as the operator's
+// code does; a number written 32768 or more widens as its value.
+constexpr uint16_t EXPR_FOLDED = 4;
+
+// A number written 32768 or more, as it stands in the source: widened to
+// four bytes it is that value (r := 40000 stores 40000).
+inline bool is_large_written_number(const ExprNode* n) {
+  return n->op == OP_CONST_WORD && n->flags == 0 && n->value < 0;
+}
 
 // Operand and built-in nodes carry the code of the token they come from.
 constexpr bool same_code(uint16_t node, TokenCode token) { return node == token; }

@@ -158,7 +158,7 @@ void Folder::make_constant(ExprNode* n, int v, uint16_t kind, uint16_t flags) {
 
 // True is the word 0FFFFh, whose low byte is the 0FFh of a compiled relation
 // and whose complement is false; false is 0.
-void Folder::make_truth(ExprNode* n, bool v) { make_constant(n, v ? -1 : 0); }
+void Folder::make_truth(ExprNode* n, bool v) { make_constant(n, v ? -1 : 0, OP_CONST_WORD, EXPR_FOLDED); }
 
 void Folder::replace_by_left(ExprNode* n) {
   pool_.free_tree(n->right);
@@ -254,12 +254,12 @@ void Folder::fold_rounds(ExprNode* n, int first) {
       }
       case OP_NOT:
         fold_node(n->left);
-        if (is_constant(n->left)) make_constant(n, ~n->left->value, n->left->op, n->left->flags);
+        if (is_constant(n->left)) make_constant(n, ~n->left->value, n->left->op, static_cast<uint16_t>(n->left->flags | EXPR_FOLDED));
         return;
       case OP_SUB:
         if (n->right == nullptr) {
           fold_node(n->left);
-          if (is_constant(n->left)) make_constant(n, -n->left->value, n->left->op, EXPR_SIGNED_CONSTANT);
+          if (is_constant(n->left)) make_constant(n, -n->left->value, n->left->op, EXPR_SIGNED_CONSTANT | EXPR_FOLDED);
           return;
         }
         [[fallthrough]];
@@ -298,7 +298,7 @@ bool Folder::fold_binary(const OperatorInfo& info, ExprNode* n) {
 
 // The sign flags a constant made of the two operands of `n` carries.
 uint16_t Folder::operand_flags(const ExprNode* n) {
-  return static_cast<uint16_t>(n->left->flags | (n->right ? n->right->flags : 0));
+  return static_cast<uint16_t>(n->left->flags | (n->right ? n->right->flags : 0) | EXPR_FOLDED);
 }
 
 bool Folder::both_constant(const ExprNode* n) { return is_constant(n->left) && is_constant(n->right); }
@@ -409,7 +409,7 @@ bool Folder::fold_multiply(ExprNode* n) {
   if (l->op == OP_MUL && is_word_constant(l->right)) {
     if (is_constant(r)) {
       l->right->value = wrap16(l->right->value * b);
-      l->right->flags |= r->flags;
+      l->right->flags |= static_cast<uint16_t>(r->flags | EXPR_FOLDED);
       replace_by_left(n);
       return true;
     }
@@ -420,7 +420,7 @@ bool Folder::fold_multiply(ExprNode* n) {
   }
   if (l->op == OP_MUL && is_word_constant(l->left) && is_constant(r)) {
     l->left->value = wrap16(l->left->value * b);
-    l->left->flags |= r->flags;
+    l->left->flags |= static_cast<uint16_t>(r->flags | EXPR_FOLDED);
     replace_by_left(n);
     return true;
   }
@@ -469,7 +469,7 @@ bool Folder::fold_add(ExprNode* n) {
     const bool high_sum = l->right->value >= 0 && b >= 0 && l->right->value + b > 32767 && from_bytes(l);
     if (is_constant(r) && !high_sum) {
       l->right->value = wrap16(l->right->value + b);
-      l->right->flags |= r->flags;
+      l->right->flags |= static_cast<uint16_t>(r->flags | EXPR_FOLDED);
       replace_by_left(n);
       return true;
     }
@@ -480,7 +480,7 @@ bool Folder::fold_add(ExprNode* n) {
   }
   if (l->op == OP_SUB && l->right && is_word_constant(l->left) && is_constant(r)) {
     l->left->value = wrap16(l->left->value + b);
-    l->left->flags |= r->flags;
+    l->left->flags |= static_cast<uint16_t>(r->flags | EXPR_FOLDED);
     replace_by_left(n);
     return true;
   }

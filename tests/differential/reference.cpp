@@ -286,6 +286,8 @@ class Interpreter {
   uint32_t widen(const Expr& k, Activation* act) {
     if (k.ty == Ty::Real) return eval32(k, act);
     const int64_t v = used(k, act);
+    // A number as written is its value, 0..65535 (r := 40000 stores 40000).
+    if (k.kind == Expr::Kind::Num) return static_cast<uint32_t>(v) & 0xFFFFu;
     if (sign_of(k) < 0) return sext16(static_cast<uint32_t>(v));
     return static_cast<uint32_t>(v);
   }
@@ -344,9 +346,10 @@ class Interpreter {
         const Expr& dr = *e.kids[1];
         const uint32_t low = b_raw & 0xFFFFu;
         if (low == 0) throw Reject{"division by zero"};
-        // A number is its 16-bit value sign-extended, so one above 32767
-        // is a negative divisor.
-        const bool negative = (is_signed(dr) || !has_var(dr)) && low > 0x7FFFu;
+        // A number as written is its value (0..65535); an expression of
+        // numbers alone is its 16-bit value sign-extended, so one above
+        // 32767 is a negative divisor.
+        const bool negative = (is_signed(dr) || (!has_var(dr) && dr.kind != Expr::Kind::Num)) && low > 0x7FFFu;
         if (!is_signed(*e.kids[0]) && !is_signed(dr) && !negative) return a / low;
         const int64_t divisor = negative ? static_cast<int64_t>(low) - 65536 : static_cast<int64_t>(low);
         return static_cast<uint32_t>(static_cast<uint64_t>(sa / divisor));

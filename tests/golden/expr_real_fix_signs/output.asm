@@ -66,8 +66,7 @@ _main:
 	divu ax, cx
 	ld ax+2, r2Ah
 	ld cx, #09C40h
-	ld r2Ah, cx
-	shra r2Ah, #15
+	ld r2Ah, #0
 	sub ax, cx
 	subc ax+2, cx+2
 	jlt ll1
