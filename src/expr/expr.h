@@ -68,6 +68,10 @@ struct ExprNode {
 // is signed, as the expression it replaces was, so -O keeps its meaning
 // (`w div -2` divides by -2 with and without -O).
 constexpr uint16_t EXPR_SIGNED_CONSTANT = 1;
+// A byte divided by a sint in a byte division: its quotient (-255 to 255)
+// is the word division of the widened operands wherever it is widened or
+// compared.
+constexpr uint16_t EXPR_BYTE_BY_SINT = 2;
 
 // Operand and built-in nodes carry the code of the token they come from.
 constexpr bool same_code(uint16_t node, TokenCode token) { return node == token; }

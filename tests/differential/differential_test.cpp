@@ -238,6 +238,13 @@ struct KnownFault {
 void PrintTo(const KnownFault& k, std::ostream* os) { *os << k.name; }
 
 const KnownFault kMended[] = {
+    // chr(14980) = 132 (14980 = 58 * 256 + 132), 132 div 1 = 132, and
+    // 1 <= 132 is true (the quotient was once read as the sint -124); 200
+    // div -1 = -200 as an integer is 0FF38h.
+    {"ByteDivSintAbove127", "program k(p); var w: word; var s: sint; var f: boolean;\n"
+     "begin w := 14980; s := 1; f := s <= chr(w) div s end.\n", "f", false, 0xFF, false},
+    {"ByteDivSintAsInteger", "program k(p); var b: byte; var s: sint; var i: integer;\n"
+     "begin b := 200; s := -1; i := b div s end.\n", "i", true, 0xFF38, false},
     // 221 div 9 = 24 (24 * 9 = 216): the byte divide is the unsigned divub
     // (signed divb once took 221 for -35: -3 = 253).
     {"ByteDivAbove127", "program k(p); var a, b, q: byte;\n"
@@ -406,10 +413,6 @@ INSTANTIATE_TEST_SUITE_P(Mended, MendedFaults, testing::ValuesIn(kMended),
 // value is Free Pascal's, derived beside each case.
 
 const KnownFault kOpen[] = {
-    // chr(14980) = 132 (14980 = 58 * 256 + 132), 132 div 1 = 132, and
-    // 1 <= 132 is true; the quotient is read as the sint -124.
-    {"ByteDivSintAbove127", "program k(p); var w: word; var s: sint; var f: boolean;\n"
-     "begin w := 14980; s := 1; f := s <= chr(w) div s end.\n", "f", false, 0xFF, false},
     // -10 - 223 = -233, stored in a sint: 17h. Under -O the code loads the
     // byte immediate #-223, which no assembler takes.
     {"NegatedByteMinusNumberUnderO", "program k(p); var b: byte; var s: sint;\n"
