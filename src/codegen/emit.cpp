@@ -231,6 +231,8 @@ bool CodeGen::emitted_may_be_negative(const ExprNode* n) {
         if (is_constant(x)) return false;
         if (x->op == OP_SUB) return true;
         if (x->op == OP_BYTE_TO_WORD) return false;
+        // A shift count makes no value negative.
+        if (x->op == OP_SHR) return left;
         if (optimize_ && x->op == OP_ADD && is_constant(x->right) && x->right->value < 0) return true;
         return left || (x->right && emitted_may_be_negative(x->right));
       });
