@@ -174,7 +174,7 @@ bool sign_follows_left(const ExprNode* n) {
 // widened byte.
 bool bytes_follow_left(const ExprNode* n) {
   switch (n->op) {
-    case OP_SUB: case OP_ADD: case OP_MUL: case OP_SHL: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
+    case OP_SUB: case OP_ADD: case OP_MUL: case OP_SHL: case OP_SHR: case OP_BIT_AND: case OP_BIT_OR: case OP_BIT_XOR:
       return true;
     default:
       return false;
@@ -210,6 +210,8 @@ int CodeGen::byte_leaves(const ExprNode* n) {
     switch (x->op) {
       case OP_BYTE_TO_WORD: return 2;
       case OP_CONST_WORD: case OP_CONST_BYTE: return 1;
+      // A right shift of a word of bytes is one, whatever its count.
+      case OP_SHR: return left;
       case OP_SUB:
         if (!x->right) return left;
         [[fallthrough]];
@@ -229,6 +231,8 @@ bool CodeGen::emitted_may_be_negative(const ExprNode* n) {
         if (is_constant(x)) return false;
         if (x->op == OP_SUB) return true;
         if (x->op == OP_BYTE_TO_WORD) return false;
+        // A shift count makes no value negative.
+        if (x->op == OP_SHR) return left;
         if (optimize_ && x->op == OP_ADD && is_constant(x->right) && x->right->value < 0) return true;
         return left || (x->right && emitted_may_be_negative(x->right));
       });

@@ -61,7 +61,7 @@ struct ExprNode {
   int16_t value = 0;
   ExprNode* left = nullptr;
   ExprNode* right = nullptr;
-  uint16_t flags = 0;  // EXPR_SIGNED_CONSTANT, EXPR_FOLDED_DIFFERENCE
+  uint16_t flags = 0;  // EXPR_SIGNED_CONSTANT, EXPR_FOLDED_DIFFERENCE, EXPR_FOLDED, EXPR_BYTE_BY_SINT
 };
 
 // A constant that folding made of a negation (or of operators over one): it
@@ -82,6 +82,10 @@ constexpr uint16_t EXPR_FOLDED = 4;
 inline bool is_large_written_number(const ExprNode* n) {
   return n->op == OP_CONST_WORD && n->flags == 0 && n->value < 0;
 }
+// A byte divided by a sint in a byte division: its quotient (-255 to 255)
+// is the word division of the widened operands wherever it is widened or
+// compared.
+constexpr uint16_t EXPR_BYTE_BY_SINT = 8;
 
 // Operand and built-in nodes carry the code of the token they come from.
 constexpr bool same_code(uint16_t node, TokenCode token) { return node == token; }

@@ -219,6 +219,17 @@ void ExprParser::widen_node(ExprNode* n, uint16_t conv, bool is_signed_value) {
 
 // Widens a value that is not byte arithmetic.
 void ExprParser::widen_operand(ExprNode* n, uint16_t conv) {
+  if ((n->flags & EXPR_BYTE_BY_SINT) && (conv == OP_BYTE_TO_WORD || conv == OP_BYTE_TO_LONG)) {
+    n->flags = 0;
+    widen_node(n->left, OP_BYTE_TO_WORD);
+    widen_node(n->right, OP_BYTE_TO_WORD, true);
+    if (conv == OP_BYTE_TO_LONG) {
+      push_down(pool_, n);
+      n->op = OP_WORD_TO_LONG;
+      n->value = kWidenSigned;
+    }
+    return;
+  }
   if (n->op == OP_CONST_BYTE && conv == OP_BYTE_TO_WORD) {
     n->op = OP_CONST_WORD;
     return;
@@ -300,6 +311,11 @@ TypeCode ExprParser::unify_operand_types(TypeCode l, TypeCode r, ExprNode* node)
       const bool exact_right = node->op == OP_DIV || node->op == OP_MOD || is_relation(node->op);
       if ((exact_left && is_byte_arithmetic(node->left)) || (exact_right && is_byte_arithmetic(node->right)))
         wide = CLASS_WORD;
+      if (node->op == OP_DIV && wide == 0 && lr == CLASS_BYTE && rr == CLASS_BYTE && !is_signed(l) && is_signed(r) &&
+          node->left->op != OP_CONST_BYTE)
+        node->flags |= EXPR_BYTE_BY_SINT;
+      // A relation of such a quotient compares in the word.
+      if (is_relation(node->op) && ((node->left->flags | node->right->flags) & EXPR_BYTE_BY_SINT)) wide = CLASS_WORD;
       // A bitwise operator between a byte and a sint works on their integer
       // values (a number already narrowed to a byte stays a byte).
       if (is_bitwise(node->op) && lr == CLASS_BYTE && rr == CLASS_BYTE && is_signed(l) != is_signed(r) &&

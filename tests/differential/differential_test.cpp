@@ -238,6 +238,20 @@ struct KnownFault {
 void PrintTo(const KnownFault& k, std::ostream* os) { *os << k.name; }
 
 const KnownFault kMended[] = {
+    // (228 + 69) shr (69 and 15) = 297 shr 5 = 9, chr(-66) = 190, 9 - 190 =
+    // -181, -181 div 69 = -2 (truncated), stored in a byte: 254. The
+    // difference over a right shift of bytes was divided unsigned (65355 div
+    // 69 = 947: 179).
+    {"ShiftedByteDifferenceDivided", "program k(p); var vb5, vb6: byte; var vi3: integer;\n"
+     "begin vb5 := 228; vb6 := 69; vi3 := -66;\n"
+     "vb5 := ((vb5 + vb6) shr (vb6 and 15) - chr(vi3)) div vb6 end.\n", "vb5", false, 254, false},
+    // chr(14980) = 132 (14980 = 58 * 256 + 132), 132 div 1 = 132, and
+    // 1 <= 132 is true (the quotient was once read as the sint -124); 200
+    // div -1 = -200 as an integer is 0FF38h.
+    {"ByteDivSintAbove127", "program k(p); var w: word; var s: sint; var f: boolean;\n"
+     "begin w := 14980; s := 1; f := s <= chr(w) div s end.\n", "f", false, 0xFF, false},
+    {"ByteDivSintAsInteger", "program k(p); var b: byte; var s: sint; var i: integer;\n"
+     "begin b := 200; s := -1; i := b div s end.\n", "i", true, 0xFF38, false},
     // 221 div 9 = 24 (24 * 9 = 216): the byte divide is the unsigned divub
     // (signed divb once took 221 for -35: -3 = 253).
     {"ByteDivAbove127", "program k(p); var a, b, q: byte;\n"
@@ -428,10 +442,6 @@ INSTANTIATE_TEST_SUITE_P(Mended, MendedFaults, testing::ValuesIn(kMended),
 // value is Free Pascal's, derived beside each case.
 
 const KnownFault kOpen[] = {
-    // chr(14980) = 132 (14980 = 58 * 256 + 132), 132 div 1 = 132, and
-    // 1 <= 132 is true; the quotient is read as the sint -124.
-    {"ByteDivSintAbove127", "program k(p); var w: word; var s: sint; var f: boolean;\n"
-     "begin w := 14980; s := 1; f := s <= chr(w) div s end.\n", "f", false, 0xFF, false},
     // 61464 - 0 = 61464 < 3 is false; under -O the difference is read
     // signed (-4072).
     {"NumberMinusByteComparedUnderO", "program k(p); var w: word; var f: boolean;\n"
