@@ -70,9 +70,11 @@ class Generator {
     for (int i = 0; i < n; ++i) body.push_back(statement(prof_.max_depth));
     // The elements end in globals of their own, which the test compares.
     for (int id : globals) {
-      const Var& v = p_.vars[static_cast<std::size_t>(id)];
-      for (int i = 0; i < v.elements; ++i) {
-        const int copy = add_var("ka" + std::to_string(id) + "x" + std::to_string(i), v.ty, -1, true);
+      // Copies: add_var grows the table the variable lives in.
+      const int elements = p_.vars[static_cast<std::size_t>(id)].elements;
+      const Ty ty = p_.vars[static_cast<std::size_t>(id)].ty;
+      for (int i = 0; i < elements; ++i) {
+        const int copy = add_var("ka" + std::to_string(id) + "x" + std::to_string(i), ty, -1, true);
         body.push_back(assign(copy, element(p_, id, num(static_cast<uint32_t>(i)))));
       }
     }
