@@ -184,7 +184,7 @@ bool bytes_follow_left(const ExprNode* n) {
 // may_be_negative of tree.cpp, on a folded tree or not.
 bool negative_stops(const ExprNode* n, bool folded) {
   return is_constant(n) || n->op == OP_SUB || n->op == OP_BYTE_TO_WORD ||
-         (folded && n->op == OP_ADD && is_constant(n->right) && n->right->value < 0);
+         (folded && is_folded_difference(n));
 }
 bool negative_follows_left_folded(const ExprNode* n) { return !negative_stops(n, true); }
 bool negative_follows_left_plain(const ExprNode* n) { return !negative_stops(n, false); }
@@ -233,7 +233,7 @@ bool CodeGen::emitted_may_be_negative(const ExprNode* n) {
         if (x->op == OP_BYTE_TO_WORD) return false;
         // A shift count makes no value negative.
         if (x->op == OP_SHR) return left;
-        if (optimize_ && x->op == OP_ADD && is_constant(x->right) && x->right->value < 0) return true;
+        if (optimize_ && is_folded_difference(x)) return true;
         return left || (x->right && emitted_may_be_negative(x->right));
       });
 }

@@ -97,6 +97,14 @@ static_assert(same_code(OP_CONST_WORD, TOKEN_NUMBER) && same_code(OP_VAR, TOKEN_
 inline bool is_constant(const ExprNode* n) {
   return n && (n->op == OP_CONST_WORD || n->op == OP_CONST_BYTE);
 }
+// Under -O, `x + c` that folding made of a difference (`x - 1` is written
+// `x + -1`) or of a negated number: a value that may be negative. A number
+// written 32768 or more added to x is no difference.
+inline bool is_folded_difference(const ExprNode* n) {
+  return n->op == OP_ADD && n->right && is_constant(n->right) && n->right->value < 0 &&
+         (n->right->flags & (EXPR_SIGNED_CONSTANT | EXPR_FOLDED_DIFFERENCE)) != 0;
+}
+
 inline bool is_conversion(uint16_t op) { return op >= OP_BOOL_TO_BYTE && op <= OP_WORD_TO_LONG; }
 
 // Every node of a compilation comes from here; freed nodes are reused, so a

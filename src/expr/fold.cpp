@@ -32,8 +32,6 @@ bool is_plain_number(const ExprNode* n) {
   return is_word_constant(n) && (n->flags & (EXPR_SIGNED_CONSTANT | EXPR_FOLDED_DIFFERENCE)) == 0;
 }
 
-// A number of 32768 and more, which the 16-bit value holds as negative.
-bool is_high_number(const ExprNode* n) { return is_plain_number(n) && n->value < 0; }
 
 // The operands of a div or mod of two constants: two numbers as written
 // divide unsigned (63077 mod 2235 is 497), else as 16-bit signed values.
@@ -436,14 +434,7 @@ bool Folder::fold_add(ExprNode* n) {
     make_constant(n, l->value + b, OP_CONST_WORD, operand_flags(n));
     return false;
   }
-  // Under -O `x + c` with c negative in 16 bits is a difference: a number
-  // of 32768 and more goes (and stays) left of widened bytes, whose sum it
-  // keeps unsigned.
-  if (is_constant(l) && !is_word_constant(r) && !(is_high_number(l) && from_bytes(r))) {
-    swap_operands(n);
-    return true;
-  }
-  if (is_high_number(r) && !is_constant(l) && from_bytes(l)) {
+  if (is_constant(l) && !is_word_constant(r)) {
     swap_operands(n);
     return true;
   }
@@ -465,9 +456,7 @@ bool Folder::fold_add(ExprNode* n) {
     return true;
   }
   if (l->op == OP_ADD && is_word_constant(l->right)) {
-    // Two numbers whose sum is 32768 and more are not gathered over bytes.
-    const bool high_sum = l->right->value >= 0 && b >= 0 && l->right->value + b > 32767 && from_bytes(l);
-    if (is_constant(r) && !high_sum) {
+    if (is_constant(r)) {
       l->right->value = wrap16(l->right->value + b);
       l->right->flags |= static_cast<uint16_t>(r->flags | EXPR_FOLDED);
       replace_by_left(n);

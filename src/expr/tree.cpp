@@ -102,7 +102,7 @@ bool may_be_negative(const ExprNode* n, bool folded) {
     if (is_constant(n)) return false;
     if (n->op == OP_SUB) return true;
     if (n->op == OP_BYTE_TO_WORD) return false;
-    if (folded && n->op == OP_ADD && is_constant(n->right) && n->right->value < 0) return true;
+    if (folded && is_folded_difference(n)) return true;
     if (n->right && may_be_negative(n->right, folded)) return true;
     n = n->left;
   }

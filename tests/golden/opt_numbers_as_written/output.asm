@@ -49,10 +49,9 @@ _main:
 	ld ax, #497
 	st ax, [bx]
 	ld bx, #w
-	ld ax, #0BE2Fh
-	ldb dl, b[r0]
-	ldbze dx, dl
-	add ax, dx
+	ldb al, b[r0]
+	ldbze ax, al
+	add ax, #0BE2Fh
 	ld dx, w[r0]
 	ld cx, dx
 	ld dx, #0
@@ -60,10 +59,9 @@ _main:
 	ld ax, dx
 	st ax, [bx]
 	ld bx, #w
-	ld ax, #0BE2Fh
-	ldb dl, b[r0]
-	ldbze dx, dl
-	add ax, dx
+	ldb al, b[r0]
+	ldbze ax, al
+	add ax, #0BE2Fh
 	ld dx, w[r0]
 	ld cx, dx
 	ld dx, #0
