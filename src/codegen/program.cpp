@@ -44,9 +44,9 @@ void CodeGen::begin_unit() {
 }
 void CodeGen::begin_data() { emit("\nDSEG\n", {}); }
 void CodeGen::begin_code() {
-  // A unit's storage ends at a multiple of 4, so that what its includer
+  // A unit's storage ends at an even address, so that what its includer
   // places after it starts as aligned as the unit's own did.
-  if (unit_ && data_at_ % 4 != 0) pad(4 - data_at_ % 4, &data_at_);
+  if (unit_ && data_at_ % 2 != 0) pad(1, &data_at_);
   emit("\nCSEG\n", {});
 }
 
@@ -70,11 +70,12 @@ void CodeGen::declare_constant(SymbolIndex s, int value) {
   emit("%s:\tDW %d\n", {sym_.symbol_name(s), value});
 }
 
-// Word storage at an even address, four-byte storage at a multiple of 4,
+// Word and four-byte storage at an even address,
 // counted from the start of the compilation's data (0400h in a program).
 void CodeGen::declare_global(std::string_view name, TypeCode type, int count) {
   const int k = size_class(type);
-  const long align = k == CLASS_WORD ? 2 : k == CLASS_LONG ? 4 : 1;
+  // Four-byte values are read and written as two words, so even is enough.
+  const long align = k == CLASS_WORD || k == CLASS_LONG ? 2 : 1;
   if (data_at_ % align != 0) pad(align - data_at_ % align, &data_at_);
   data_at_ += static_cast<long>(count) * class_bytes(k);
   switch (k) {

@@ -40,7 +40,7 @@ b:	DSB 1
 	DSB 1
 w:	DSW 1
 c:	DSB 1
-	DSB 3
+	DSB 1
 r:	DSD 1
 x:	DSW 1
 y:	DSW 1

@@ -48,7 +48,6 @@ hd:	DSB 7
 	DSB 1
 he:	DSW 8
 hf:	DSW 9
-	DSB 2
 hg:	DSD 10
 
 CSEG

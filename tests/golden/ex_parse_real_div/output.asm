@@ -35,7 +35,6 @@ CSEG 2080h
 
 DSEG
 w:	DSW 1
-	DSB 2
 r:	DSD 1
 
 CSEG

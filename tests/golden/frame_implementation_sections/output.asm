@@ -3,7 +3,6 @@ k:	DW 5
 
 DSEG
 v:	DSW 1
-	DSB 2
 
 CSEG
 

@@ -2,7 +2,6 @@
 
 DSEG
 v:	DSW 1
-	DSB 2
 
 CSEG
 
